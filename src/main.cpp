@@ -1,0 +1,7 @@
+#include "nibunhou.h"
+
+int main() {
+  nibunhou();
+  syuuryoumati();
+  owari(0);
+}

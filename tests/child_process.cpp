@@ -1,0 +1,178 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace child {
+
+namespace {
+
+void fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& argv, const Options& options) {
+  // A child that exits before reading all its input must not kill the test with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2], err[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    fail("pipe");
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  pid_ = ::fork();
+  if (pid_ < 0) fail("fork");
+  if (pid_ == 0) {
+    // Only async-signal-safe calls from here on, then exec.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::dup2(in[0], 0);
+    if (options.stdout_path.empty()) {
+      ::dup2(out[1], 1);
+    } else {
+      int fd = ::open(options.stdout_path.c_str(), O_WRONLY);
+      if (fd < 0) ::_exit(126);
+      ::dup2(fd, 1);
+    }
+    ::dup2(err[1], 2);
+    for (const auto& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  in_ = in[1];
+  out_fd_ = out[0];
+  err_fd_ = err[0];
+  ::fcntl(in_, F_SETFL, ::fcntl(in_, F_GETFL) | O_NONBLOCK);
+}
+
+Process::~Process() {
+  close_fd(in_);
+  close_fd(out_fd_);
+  close_fd(err_fd_);
+  if (!exited_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    reap(true);
+  }
+}
+
+void Process::send(const std::string& bytes) { pending_ += bytes; }
+
+void Process::close_input() { closing_ = true; }
+
+void Process::reap(bool block) {
+  if (exited_) return;
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == pid_) {
+    exited_ = true;
+    wait_status_ = status;
+  }
+}
+
+bool Process::running() {
+  reap(false);
+  return !exited_;
+}
+
+template <typename Done>
+void Process::pump(Done done, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (in_ >= 0 && pending_.empty() && closing_) close_fd(in_);
+    if (done()) return;
+    pollfd fds[3];
+    int n = 0;
+    if (in_ >= 0 && !pending_.empty()) fds[n++] = {in_, POLLOUT, 0};
+    if (out_fd_ >= 0) fds[n++] = {out_fd_, POLLIN, 0};
+    if (err_fd_ >= 0) fds[n++] = {err_fd_, POLLIN, 0};
+    if (n == 0) return;
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    const int ready = ::poll(fds, n, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) fail("poll");
+    for (int i = 0; i < n; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == in_) {
+        const ssize_t w = ::write(in_, pending_.data(), pending_.size());
+        if (w > 0) {
+          pending_.erase(0, static_cast<size_t>(w));
+        } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
+          // The child has closed its input: what it did not take is dropped.
+          pending_.clear();
+          close_fd(in_);
+        }
+        continue;
+      }
+      char buf[4096];
+      const ssize_t r = ::read(fds[i].fd, buf, sizeof buf);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        close_fd(fds[i].fd == out_fd_ ? out_fd_ : err_fd_);
+      } else {
+        (fds[i].fd == out_fd_ ? out_ : err_).append(buf, static_cast<size_t>(r));
+      }
+    }
+  }
+}
+
+bool Process::wait_for_output(const std::string& text, milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pump([&] { return out_.find(text) != std::string::npos; }, deadline);
+  return out_.find(text) != std::string::npos;
+}
+
+Result Process::finish(milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pump([&] { return out_fd_ < 0 && err_fd_ < 0; }, deadline);
+  Result result;
+  // Output closed: the exit follows at once; otherwise the time is up.
+  while (!exited_ && std::chrono::steady_clock::now() < deadline) {
+    reap(false);
+    if (!exited_) ::usleep(1000);
+  }
+  if (!exited_) {
+    result.timed_out = true;
+    ::kill(pid_, SIGKILL);
+    reap(true);
+  }
+  if (WIFEXITED(wait_status_)) result.exit_code = WEXITSTATUS(wait_status_);
+  if (WIFSIGNALED(wait_status_)) result.signal = WTERMSIG(wait_status_);
+  result.out = out_;
+  result.err = err_;
+  return result;
+}
+
+Result run(const std::vector<std::string>& argv, const std::string& input, const Options& options,
+           milliseconds limit) {
+  Process p(argv, options);
+  p.send(input);
+  p.close_input();
+  return p.finish(limit);
+}
+
+}  // namespace child

@@ -1,0 +1,228 @@
+// The program as its users meet it: the built binary, real standard input, the exact bytes of
+// standard output and the exit status.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const std::string kLeft = "left number\n";
+const std::string kRight = "right number\n";
+const std::string kClosing = "end, input moji-key and enter-key, wo osite kudasai\n";
+const std::string kEcho = "syuuryou simasu, input key ";
+const std::string kRangeError = "error ,han-i wo minaosite kudasai \n\n";
+const std::string kNotANumber = "error ,suuji wo nyuuryoku site kudasai\n";
+const std::string kNotConverged = "not syusoku\n";
+
+// The whole output of a run: both prompts, the outcome, the closing prompt and its echo.
+std::string dialogue(const std::string& outcome, const std::string& word) {
+  return kLeft + kRight + outcome + kClosing + kEcho + word;
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string output;
+  int status;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+child::Result run(const char* program, const std::string& input,
+                  const child::Options& options = {}) {
+  return child::run({program}, input, options);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class Dialogue : public testing::TestWithParam<Case> {};
+
+TEST_P(Dialogue, WritesExactlyTheseBytesAndExitsWithThisStatus) {
+  const Case& c = GetParam();
+  const child::Result r = run(NIBUNHOU_BIN, c.input);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, c.output);
+  EXPECT_EQ(r.exit_code, c.status);
+  EXPECT_EQ(r.err, "") << "the program writes to standard output only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, Dialogue,
+    testing::Values(
+        Case{"Typical", "0\n5\nq\n",
+             "left number\nright number\nkai 4.119828\n"
+             "end, input moji-key and enter-key, wo osite kudasai\n"
+             "syuuryou simasu, input key q",
+             0},
+        Case{"Reversed", "5\n0\nq\n", dialogue("kai 4.119828\n", "q"), 0},
+        Case{"MinusTenToTen", "-10\n10\nq\n", dialogue("kai 4.119828\n", "q"), 0},
+        Case{"FourToFourAndAHalf", "4\n4.5\nq\n", dialogue("kai 4.119828\n", "q"), 0},
+        Case{"MinusToPlusAMillion", "-1e6\n1e6\nq\n", dialogue("kai 4.119828\n", "q"), 0},
+        // f is -inf and +inf at these ends; in plain double it would be NaN and never converge.
+        Case{"MinusToPlus1e100", "-1e100\n1e100\nq\n", dialogue("kai 4.119829\n", "q"), 0},
+        Case{"NearlyTheWholeDoubleRange", "-1.7e308\n1.7e308\nq\n", dialogue("kai 4.119828\n", "q"),
+             0},
+        Case{"MinusFiveTo4_12", "-5\n4.12\nq\n", dialogue("kai 4.119829\n", "q"), 0},
+        Case{"AlreadyNarrowerThanTheTolerance", "4.1198282\n4.1198283\nq\n",
+             dialogue("kai 4.119828\n", "q"), 0},
+        Case{"SameSignAtBothEnds", "0\n1\nq\n", dialogue(kRangeError, "q"), 0},
+        Case{"PlusInfinityAtBothEnds", "1e100\n2e100\nq\n", dialogue(kRangeError, "q"), 0},
+        Case{"EqualEnds", "4\n4\nq\n", dialogue(kRangeError, "q"), 0},
+        Case{"NaNLeftEnd", "nan\n5\nq\n", dialogue(kNotConverged, "q"), 1},
+        Case{"NaNRightEnd", "0\nnan\nq\n", dialogue(kNotConverged, "q"), 1},
+        Case{"InfiniteLeftEnd", "inf\n0\nq\n", dialogue(kNotConverged, "q"), 1},
+        Case{"InfiniteRightEnd", "0\n-inf\nq\n", dialogue(kNotConverged, "q"), 1},
+        Case{"BothEndsInfinite", "-inf\ninf\nq\n", dialogue(kNotConverged, "q"), 1},
+        Case{"NumberBeyondTheDoubleRange", "1e400\n0\nq\n", dialogue(kNotConverged, "q"), 1},
+        Case{"HexFloatEnds", "0x0p0\n0x5p0\nq\n", dialogue("kai 4.119828\n", "q"), 0}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    ClosingPrompt, Dialogue,
+    testing::Values(
+        Case{"EchoesTheWord", "0\n5\nabc\n", dialogue("kai 4.119828\n", "abc"), 0},
+        Case{"WaitsThroughEmptyLines", "0\n5\n\n\n   \n\nabc\n", dialogue("kai 4.119828\n", "abc"),
+             0},
+        Case{"EchoesOnlyTheFirstOfTwoWords", "0\n5\nab cd\n", dialogue("kai 4.119828\n", "ab"), 0},
+        Case{"EndOfInsteadOfAWord", "0\n5\n", dialogue("kai 4.119828\n", ""), 0},
+        Case{"EndOfInputWithoutAnyNewline", "0 5", dialogue("kai 4.119828\n", ""), 0},
+        Case{"KeepsTheFirst99CharactersOfALongWord", "0\n5\n" + std::string(150, 'w') + "\n",
+             dialogue("kai 4.119828\n", std::string(99, 'w')), 0},
+        Case{"TakesAWordLeftOnTheLineOfTheEnds", "0 5 q\n", dialogue("kai 4.119828\n", "q"), 0},
+        Case{"TakesAWordLeftAfterARangeError", "0 1 again\n", dialogue(kRangeError, "again"), 0},
+        Case{"TakesAWordLeftAfterTheIterationLimit", "nan 5 x y\n", dialogue(kNotConverged, "x"),
+             1}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    UnreadableNumber, Dialogue,
+    testing::Values(
+        // The word that fails both reads stays in the input for the closing prompt.
+        Case{"WordForTheLeftEnd", "abc\n", dialogue(kNotANumber, "abc"), 2},
+        Case{"WordForTheRightEnd", "0\nabc\n", dialogue(kNotANumber, "abc"), 2},
+        Case{"TrailingLettersAfterANumber", "5abc\n", dialogue(kNotANumber, "abc"), 2},
+        Case{"EndOfInputAtTheLeftPrompt", "", dialogue(kNotANumber, ""), 2},
+        Case{"EndOfInputAtTheRightPrompt", "5\n", dialogue(kNotANumber, ""), 2},
+        Case{"OnlyWhiteSpace", "\n\n  \n", dialogue(kNotANumber, ""), 2}),
+    case_name);
+
+// ---------------------------------------------------------------------------------------------
+// The exact-root messages, which the real polynomial never reaches: the same dialogue linked
+// against a stand-in f = (x - 1)^2 (x - 2), zero at exactly 1 (a negative zero) and 2.
+
+class ExactRoot : public testing::TestWithParam<Case> {};
+
+TEST_P(ExactRoot, WritesExactlyTheseBytesAndExitsWithThisStatus) {
+  const Case& c = GetParam();
+  const child::Result r = run(NIBUNHOU_EXACT_ROOTS_BIN, c.input);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, c.output);
+  EXPECT_EQ(r.exit_code, c.status);
+}
+
+const std::string kRootLeft = "kai ha left number desu\n ";
+const std::string kRootRight = "kai ha riget number desu\n ";
+const std::string kRootMid = "kai ha ireta atai no hanbun desu\n ";
+
+INSTANTIATE_TEST_SUITE_P(
+    StandInPolynomial, ExactRoot,
+    testing::Values(
+        // f(1) is a negative zero, which counts as zero.
+        Case{"AtTheLeftEnd", "1 5 q", dialogue(kRootLeft + "1.000000\n", "q"), 0},
+        Case{"AtTheRightEnd", "0 1 q", dialogue(kRootRight + "1.000000\n", "q"), 0},
+        Case{"AtTheFirstMidpoint", "0 4 q", dialogue(kRootMid + "2.000000\n", "q"), 0},
+        Case{"AtALaterMidpoint", "1.5 5.5 q", dialogue(kRootMid + "2.000000\n", "q"), 0},
+        // Order of the tests: left beats right, right beats midpoint, midpoint beats the range
+        // error (f is negative at both 0.5 and 1.5).
+        Case{"LeftBeatsRight", "2 1 q", dialogue(kRootLeft + "2.000000\n", "q"), 0},
+        Case{"RightBeatsMidpoint", "0 2 q", dialogue(kRootRight + "2.000000\n", "q"), 0},
+        Case{"MidpointBeatsRangeError", "0.5 1.5 q", dialogue(kRootMid + "1.000000\n", "q"), 0}),
+    case_name);
+
+// ---------------------------------------------------------------------------------------------
+// How many iterations a run takes, seen through the evaluations of f: the two ends once each,
+// then one midpoint per iteration.
+
+struct Iterations {
+  const char* name;
+  const char* input;
+  long least, most;
+};
+
+void PrintTo(const Iterations& c, std::ostream* os) { *os << c.name; }
+
+class IterationCount : public testing::TestWithParam<Iterations> {};
+
+TEST_P(IterationCount, EvaluatesTheEndsAndOneMidpointPerIteration) {
+  const Iterations& c = GetParam();
+  const child::Result r = run(NIBUNHOU_TRACED_BIN, c.input);
+  ASSERT_FALSE(r.timed_out);
+  long calls = -1;
+  ASSERT_EQ(std::sscanf(r.err.c_str(), "f evaluated %ld times", &calls), 1) << r.err;
+  EXPECT_GE(calls - 2, c.least);
+  EXPECT_LE(calls - 2, c.most);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentedRuns, IterationCount,
+    testing::Values(Iterations{"Typical", "0 5 q", 23, 23}, Iterations{"Reversed", "5 0 q", 23, 23},
+                    Iterations{"MinusTenToTen", "-10 10 q", 25, 25},
+                    Iterations{"FourToFourAndAHalf", "4 4.5 q", 19, 19},
+                    Iterations{"MinusToPlusAMillion", "-1e6 1e6 q", 41, 41},
+                    Iterations{"MinusToPlus1e100", "-1e100 1e100 q", 354, 354},
+                    Iterations{"MinusFiveTo4_12", "-5 4.12 q", 24, 24},
+                    // "A little more than a thousand", well inside the limit.
+                    Iterations{"NearlyTheWholeDoubleRange", "-1.7e308 1.7e308 q", 1001, 1100},
+                    // The width is tested only after a first halving.
+                    Iterations{"AlreadyNarrowerThanTheTolerance", "4.1198282 4.1198283 q", 1, 1},
+                    Iterations{"RangeErrorInTheFirstIteration", "0 1 q", 1, 1},
+                    Iterations{"NaNEndRunsToTheLimit", "nan 5 q", 2000, 2000}),
+    [](const testing::TestParamInfo<Iterations>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+
+// Driven through pipes as another program would: each prompt arrives before it must be
+// answered, and Enter alone does not end the closing prompt.
+TEST(Driven, AnswersEachPromptAfterSeeingIt) {
+  const milliseconds limit(10000);
+  child::Process p({NIBUNHOU_BIN});
+  ASSERT_TRUE(p.wait_for_output(kLeft, limit)) << p.out();
+  EXPECT_EQ(p.out(), kLeft);
+  p.send("0\n");
+  ASSERT_TRUE(p.wait_for_output(kRight, limit)) << p.out();
+  EXPECT_EQ(p.out(), kLeft + kRight);
+  p.send("5\n");
+  ASSERT_TRUE(p.wait_for_output(kClosing, limit)) << p.out();
+  EXPECT_EQ(p.out(), kLeft + kRight + "kai 4.119828\n" + kClosing);
+
+  p.send("\n\n");
+  EXPECT_FALSE(p.wait_for_output(kEcho, milliseconds(300))) << "Enter alone ended the prompt";
+  EXPECT_TRUE(p.running());
+
+  p.send("q\n");
+  const child::Result r = p.finish(limit);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, dialogue("kai 4.119828\n", "q"));
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+// Output that cannot be written is never reported as success, whatever the outcome.
+TEST(UnwritableOutput, EndsWithStatusTwo) {
+  child::Options to_full;
+  to_full.stdout_path = "/dev/full";
+  for (const char* input : {"0 5 q\n", "0 1 q\n", "nan 5 q\n", "abc\n"}) {
+    const child::Result r = run(NIBUNHOU_BIN, input, to_full);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 2) << "input: " << input;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+}  // namespace
