@@ -1,5 +1,6 @@
 // The program as its users meet it: the built binary, real standard input, the exact bytes of
 // standard output and the exit status.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,32 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
 
-child::Result run(const char* program, const std::string& input,
+// The program under test: the native build, or another build named by NIBUNHOU_PROGRAM and
+// started by NIBUNHOU_RUNNER (the Windows build under wine).
+std::vector<std::string> program(const char* native) {
+  const char* other = std::getenv("NIBUNHOU_PROGRAM");
+  if (other == nullptr) return {native};
+  const char* runner = std::getenv("NIBUNHOU_RUNNER");
+  if (runner == nullptr) return {other};
+  return {runner, other};
+}
+
+// Windows writes text streams with CR LF line ends: under NIBUNHOU_CRLF=1 every newline the
+// program writes is expected as CR LF, and nothing else changes.
+std::string platform_text(const std::string& text) {
+  const char* crlf = std::getenv("NIBUNHOU_CRLF");
+  if (crlf == nullptr || std::string(crlf) != "1") return text;
+  std::string converted;
+  for (char c : text) {
+    if (c == '\n') converted += '\r';
+    converted += c;
+  }
+  return converted;
+}
+
+child::Result run(const char* native, const std::string& input,
                   const child::Options& options = {}) {
-  return child::run({program}, input, options);
+  return child::run(program(native), input, options);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -48,7 +72,7 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndExitsWithThisStatus) {
   const Case& c = GetParam();
   const child::Result r = run(NIBUNHOU_BIN, c.input);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, c.output);
+  EXPECT_EQ(r.out, platform_text(c.output));
   EXPECT_EQ(r.exit_code, c.status);
   EXPECT_EQ(r.err, "") << "the program writes to standard output only";
 }
@@ -192,15 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
 // answered, and Enter alone does not end the closing prompt.
 TEST(Driven, AnswersEachPromptAfterSeeingIt) {
   const milliseconds limit(10000);
-  child::Process p({NIBUNHOU_BIN});
-  ASSERT_TRUE(p.wait_for_output(kLeft, limit)) << p.out();
-  EXPECT_EQ(p.out(), kLeft);
+  const auto text = platform_text;
+  child::Process p(program(NIBUNHOU_BIN));
+  ASSERT_TRUE(p.wait_for_output(text(kLeft), limit)) << p.out();
+  EXPECT_EQ(p.out(), text(kLeft));
   p.send("0\n");
-  ASSERT_TRUE(p.wait_for_output(kRight, limit)) << p.out();
-  EXPECT_EQ(p.out(), kLeft + kRight);
+  ASSERT_TRUE(p.wait_for_output(text(kRight), limit)) << p.out();
+  EXPECT_EQ(p.out(), text(kLeft + kRight));
   p.send("5\n");
-  ASSERT_TRUE(p.wait_for_output(kClosing, limit)) << p.out();
-  EXPECT_EQ(p.out(), kLeft + kRight + "kai 4.119828\n" + kClosing);
+  ASSERT_TRUE(p.wait_for_output(text(kClosing), limit)) << p.out();
+  EXPECT_EQ(p.out(), text(kLeft + kRight + "kai 4.119828\n" + kClosing));
 
   p.send("\n\n");
   EXPECT_FALSE(p.wait_for_output(kEcho, milliseconds(300))) << "Enter alone ended the prompt";
@@ -209,7 +234,7 @@ TEST(Driven, AnswersEachPromptAfterSeeingIt) {
   p.send("q\n");
   const child::Result r = p.finish(limit);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, dialogue("kai 4.119828\n", "q"));
+  EXPECT_EQ(r.out, text(dialogue("kai 4.119828\n", "q")));
   EXPECT_EQ(r.exit_code, 0);
 }
 

@@ -1,0 +1,52 @@
+# The Windows build: the whole program cross-compiled with mingw-w64, warning-free, and the
+# dialogue table run against the .exe under wine.
+find_program(NIBUNHOU_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+find_program(NIBUNHOU_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+find_program(NIBUNHOU_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
+
+if(NOT NIBUNHOU_MINGW_CXX OR NOT NIBUNHOU_WINE OR NOT NIBUNHOU_WINESERVER)
+  set(missing "the Windows build needs the Debian packages g++-mingw-w64-x86-64-posix and wine64")
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "${missing}")
+  endif()
+  message(WARNING "${missing}; its tests report themselves as skipped")
+  add_test(NAME windows.dialogue COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${missing}")
+  set_tests_properties(windows.dialogue PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
+  return()
+endif()
+
+include(ExternalProject)
+set(windows_build ${PROJECT_BINARY_DIR}/windows)
+ExternalProject_Add(nibunhou_windows
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${windows_build}
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_TESTING=OFF
+    -DNIBUNHOU_WERROR=ON
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+add_dependencies(dialogue_test nibunhou_windows)
+
+# A prefix of our own in the build tree; creating it takes a few seconds, once. Its server is
+# kept running for the whole table (each start of a server costs seconds) and stopped after it;
+# what it and wine's own services leave running must not hold the test's output open.
+set(wine_env
+  "WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix"
+  "WINEDEBUG=-all"
+  "WINEDLLOVERRIDES=mscoree,mshtml=")
+add_test(NAME windows.wine_prefix
+  COMMAND sh -c "exec </dev/null >/dev/null 2>&1; \"$0\" -p && \"$1\" wineboot --init"
+    ${NIBUNHOU_WINESERVER} ${NIBUNHOU_WINE})
+add_test(NAME windows.wine_stop COMMAND ${NIBUNHOU_WINESERVER} -k)
+set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
+set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
+
+# Every case of the dialogue table and the pipe-driven run. Not here: the stand-in and traced
+# builds, which exist natively only, and /dev/full, which Windows does not have.
+add_test(NAME windows.dialogue
+  COMMAND dialogue_test "--gtest_filter=Outcomes/*:ClosingPrompt/*:UnreadableNumber/*:Driven.*")
+set_tests_properties(windows.dialogue PROPERTIES
+  FIXTURES_REQUIRED wine
+  ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${windows_build}/src/nibunhou.exe;NIBUNHOU_CRLF=1")
