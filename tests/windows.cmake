@@ -30,15 +30,14 @@ ExternalProject_Add(nibunhou_windows
 add_dependencies(dialogue_test nibunhou_windows)
 
 # A prefix of our own in the build tree; creating it takes a few seconds, once. Its server is
-# kept running for the whole table (each start of a server costs seconds) and stopped after it;
-# what it and wine's own services leave running must not hold the test's output open.
+# kept running for the whole table (each start of a server costs seconds) and stopped after it.
 set(wine_env
   "WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix"
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
 add_test(NAME windows.wine_prefix
-  COMMAND sh -c "exec </dev/null >/dev/null 2>&1; \"$0\" -p && \"$1\" wineboot --init"
-    ${NIBUNHOU_WINESERVER} ${NIBUNHOU_WINE})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix.sh ${NIBUNHOU_WINESERVER} ${NIBUNHOU_WINE}
+    ${PROJECT_BINARY_DIR}/wineprefix.log)
 add_test(NAME windows.wine_stop COMMAND ${NIBUNHOU_WINESERVER} -k)
 set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
 set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
