@@ -1,0 +1,207 @@
+// Thousands of generated standard-input streams, from a fixed seed, against the built program.
+// Whatever the input, a run ends by itself with a status of 0, 1 or 2, writes both prompts, one
+// outcome and the closing prompt with its echo, and says "not a number" exactly when an end
+// could not be read. What the reads take from the stream is worked out with the C library's own
+// scanf over the same bytes, so the expectations do not depend on the program's code.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+namespace {
+
+constexpr int kShards = 8;
+constexpr int kStreamsPerShard = 300;
+constexpr unsigned kSeed = 20261220;
+
+const std::string kPrompts = "left number\nright number\n";
+const std::string kClosing = "end, input moji-key and enter-key, wo osite kudasai\n";
+const std::string kEcho = "syuuryou simasu, input key ";
+
+class Streams {
+ public:
+  explicit Streams(unsigned seed) : rng_(seed) {}
+
+  std::string next() {
+    std::string s;
+    const int tokens = pick(0, 6);
+    for (int i = 0; i < tokens; ++i) {
+      if (i > 0 || chance(0.3)) s += separator();
+      s += token();
+    }
+    if (chance(0.6)) s += separator();
+    // End of input anywhere, in the middle of a token too.
+    if (!s.empty() && chance(0.15))
+      s.resize(static_cast<size_t>(pick(0, static_cast<int>(s.size()))));
+    return s;
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+  std::string separator() {
+    static const char* const kinds[] = {" ", "\n", "\t", "\r\n", "\n\n\n", "  \n ", "\v\f"};
+    return kinds[pick(0, 6)];
+  }
+
+  std::string formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+  }
+
+  double any_double() {
+    // Every magnitude: a random exponent and significand, now and then a raw bit pattern.
+    if (chance(0.2)) {
+      const uint64_t bits = std::uniform_int_distribution<uint64_t>()(rng_);
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      return d;
+    }
+    const double m = std::uniform_real_distribution<double>(-10.0, 10.0)(rng_);
+    return std::ldexp(m, pick(-1074, 1023));
+  }
+
+  std::string token() {
+    static const char* const words[] = {
+        "nan", "-nan", "NaN",  "inf",   "-inf",  "Infinity", "nan(123)", "q",      "abc", "0x",
+        "1e",  "1e+",  "-",    "+",     ".",     "e5",       "0x1p",     "5abc",   "-0",  "0",
+        "4",   "5",    "4.12", "1e308", "2e308", "-1e400",   "1e-400",   "0x1.8p1"};
+    switch (pick(0, 11)) {
+      case 0:
+        return words[pick(0, static_cast<int>(sizeof words / sizeof *words) - 1)];
+      case 1:
+        return formatted("%.17g", any_double());
+      case 2:
+        return formatted("%a", any_double());
+      case 3:
+        return formatted("%g", std::uniform_real_distribution<double>(-20.0, 20.0)(rng_));
+      case 4: {
+        std::string digits = chance(0.5) ? "-" : "";
+        const int n = pick(1, 400);
+        for (int i = 0; i < n; ++i) digits += static_cast<char>('0' + pick(0, 9));
+        if (chance(0.5)) digits.insert(digits.size() / 2, ".");
+        return digits;
+      }
+      case 5: {
+        std::string bytes;
+        const int n = pick(1, 8);
+        for (int i = 0; i < n; ++i) bytes += static_cast<char>(pick(0, 255));
+        return bytes;
+      }
+      case 6:
+      case 8:
+        return formatted("%.10g", std::uniform_real_distribution<double>(-1e3, 1e3)(rng_));
+      case 9:
+        return formatted("%.3f", std::uniform_real_distribution<double>(-6.0, 6.0)(rng_));
+      case 10:
+        return std::string(static_cast<size_t>(pick(90, 130)),
+                           static_cast<char>('a' + pick(0, 25)));
+      default:
+        return std::to_string(pick(-100, 100));
+    }
+  }
+
+  std::mt19937_64 rng_;
+};
+
+// What the program's three reads take from `input`: the two ends with "%lf", then the word.
+struct Reads {
+  bool numbers = false;
+  double left = 0, right = 0;
+  std::string word;
+};
+
+Reads read_like_the_program(const std::string& input) {
+  Reads r;
+  std::string copy = input.empty() ? std::string(1, '\0') : input;
+  std::FILE* in =
+      input.empty() ? std::fopen("/dev/null", "r") : fmemopen(copy.data(), copy.size(), "r");
+  if (in == nullptr) throw std::runtime_error("cannot open a memory stream");
+  const bool left = std::fscanf(in, "%lf", &r.left) == 1;
+  const bool right = std::fscanf(in, "%lf", &r.right) == 1;
+  r.numbers = left && right;
+  char word[100] = "";
+  if (std::fscanf(in, "%99s", word) == 1) r.word = word;
+  std::fclose(in);
+  return r;
+}
+
+std::string printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    char hex[8];
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+class GeneratedInput : public testing::TestWithParam<int> {};
+
+TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
+  const std::regex root("kai ([0-9.-]+)\n");
+  Streams streams(kSeed + static_cast<unsigned>(GetParam()));
+  int seen[4] = {0, 0, 0, 0};  // not a number, not converged, a root, the range error
+  for (int i = 0; i < kStreamsPerShard; ++i) {
+    const std::string input = streams.next();
+    SCOPED_TRACE("input \"" + printable(input) + "\"");
+    const Reads reads = read_like_the_program(input);
+    const child::Result r = child::run({NIBUNHOU_BIN}, input);
+
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.signal, 0);
+    ASSERT_EQ(r.err, "");
+    const std::string ending = kClosing + kEcho + reads.word;
+    ASSERT_GE(r.out.size(), kPrompts.size() + ending.size()) << printable(r.out);
+    ASSERT_EQ(r.out.substr(0, kPrompts.size()), kPrompts);
+    ASSERT_EQ(r.out.substr(r.out.size() - ending.size()), ending);
+    const std::string outcome =
+        r.out.substr(kPrompts.size(), r.out.size() - kPrompts.size() - ending.size());
+
+    std::smatch m;
+    if (!reads.numbers) {
+      ++seen[0];
+      EXPECT_EQ(outcome, "error ,suuji wo nyuuryoku site kudasai\n");
+      EXPECT_EQ(r.exit_code, 2);
+    } else if (!std::isfinite(reads.left) || !std::isfinite(reads.right)) {
+      // Only an infinite or NaN end reaches the iteration limit.
+      ++seen[1];
+      EXPECT_EQ(outcome, "not syusoku\n");
+      EXPECT_EQ(r.exit_code, 1);
+    } else if (std::regex_match(outcome, m, root)) {
+      ++seen[2];
+      // The polynomial has one real root, near 4.11982825; the result is the last midpoint,
+      // within 10^-6 of it, and printed to six decimals.
+      EXPECT_NEAR(std::stod(m[1]), 4.11982825, 1.5e-6) << m[1];
+      EXPECT_EQ(r.exit_code, 0);
+    } else {
+      ++seen[3];
+      EXPECT_EQ(outcome, "error ,han-i wo minaosite kudasai \n\n");
+      EXPECT_EQ(r.exit_code, 0);
+    }
+    if (HasFailure()) return;
+  }
+  // The streams reach every outcome, so that none of the checks above goes unused.
+  std::printf("not a number %d, not converged %d, a root %d, range error %d\n", seen[0], seen[1],
+              seen[2], seen[3]);
+  for (int n : seen) EXPECT_GT(n, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, GeneratedInput, testing::Range(0, kShards));
+
+}  // namespace
