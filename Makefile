@@ -26,3 +26,20 @@ plot:
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target nibunhou-plot >/dev/null
 	@plot/show build/release
+
+# A long fuzzing campaign: make fuzz FUZZ_SECONDS=36000
+FUZZ_SECONDS ?= 3600
+.PHONY: fuzz coverage
+fuzz:
+	@tools/install-deps test
+	@fuzz/run $(FUZZ_SECONDS)
+
+# Line and branch coverage of src/ over the whole suite.
+coverage:
+	@tools/install-deps test
+	@cmake --preset coverage >/dev/null
+	@cmake --build --preset coverage -j $(JOBS) >/dev/null
+	@find build/coverage -name '*.gcda' -delete
+	@ctest --preset coverage >/dev/null
+	@gcovr --root . --filter src/ --object-directory build/coverage --exclude-unreachable-branches --exclude-throw-branches --txt
+	@gcovr --root . --filter src/ --object-directory build/coverage --exclude-unreachable-branches --exclude-throw-branches --txt --branches

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,7 @@ TEST_F(PlotPipe, SendsThePlotCommandToPgnuplotPersistAndWaitsForItToEnd) {
 // for one descriptor only.
 TEST_F(PlotPipe, WithoutRoomForAPipeStartsNothingAndReturnsZero) {
   put_recording_stand_in();
+  std::fflush(nullptr);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -105,7 +107,8 @@ TEST_F(PlotPipe, WithoutRoomForAPipeStartsNothingAndReturnsZero) {
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
     int fds[2];
     if (::pipe(fds) == 0) ::_exit(11);  // the limit did not take away the pipe
-    ::_exit(gnuyobidasi() == 0 ? 0 : 12);
+    // exit, not _exit: a coverage build writes its counts on the way out.
+    std::exit(gnuyobidasi() == 0 ? 0 : 12);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);

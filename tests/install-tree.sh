@@ -1,0 +1,25 @@
+#!/bin/sh
+# `cmake --install` puts the program, the pgnuplot front end and the manual page in the usual
+# places, and the installed program runs.
+# usage: install-tree.sh BUILD_DIR MANDIR
+set -eu
+build=$1
+mandir=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+for file in bin/nibunhou bin/pgnuplot; do
+  [ -x "$prefix/$file" ] || { echo "missing or not executable: $file"; status=1; }
+done
+[ -f "$prefix/$mandir/man1/nibunhou.1" ] || { echo "missing: $mandir/man1/nibunhou.1"; status=1; }
+[ $status = 0 ] || exit 1
+
+out=$(echo "0 5 q" | "$prefix/bin/nibunhou")
+expected="left number
+right number
+kai 4.119828
+end, input moji-key and enter-key, wo osite kudasai
+syuuryou simasu, input key q"
+[ "$out" = "$expected" ] || { printf 'the installed program wrote:\n%s\n' "$out"; exit 1; }
