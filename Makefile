@@ -1,10 +1,13 @@
 # The two commands a fresh machine needs: `make run` builds and starts the program, `make test`
-# builds and runs every test. `make plot` draws the polynomial with gnuplot. Each installs the
-# Debian packages it is missing first (see tools/install-deps).
+# builds and runs every test. Each target installs the Debian packages it is missing first (see
+# tools/install-deps).
 
-.PHONY: run test plot
+.PHONY: run test plot bench fuzz coverage
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+# The bounded fuzzing run of `make test`, and the campaign of `make fuzz`, in seconds.
+FUZZ_CHECK_SECONDS ?= 60
+FUZZ_SECONDS ?= 3600
 
 run:
 	@tools/install-deps build
@@ -12,6 +15,8 @@ run:
 	@cmake --build --preset release -j $(JOBS) >/dev/null
 	@build/release/src/nibunhou
 
+# g++ (with the Windows build under wine), clang++, and the sanitizers; the static analysis;
+# a bounded fuzzing run.
 test:
 	@tools/install-deps test
 	@for preset in gcc clang asan; do \
@@ -19,17 +24,24 @@ test:
 	  cmake --preset $$preset >/dev/null && \
 	  cmake --build --preset $$preset -j $(JOBS) && \
 	  ctest --preset $$preset || exit 1; \
+	  if [ $$preset = gcc ]; then tools/static-analysis build/gcc || exit 1; fi; \
 	done
+	@echo "== fuzz"
+	@fuzz/run $(FUZZ_CHECK_SECONDS)
 
+# Draws the polynomial with gnuplot: a window, or build/release/plot.png.
 plot:
 	@tools/install-deps plot
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target nibunhou-plot >/dev/null
 	@plot/show build/release
 
+# Instructions and memory of the typical and the longest run, against an empty C program.
+bench:
+	@tools/install-deps bench
+	@bench/instructions
+
 # A long fuzzing campaign: make fuzz FUZZ_SECONDS=36000
-FUZZ_SECONDS ?= 3600
-.PHONY: fuzz coverage
 fuzz:
 	@tools/install-deps test
 	@fuzz/run $(FUZZ_SECONDS)
@@ -41,5 +53,7 @@ coverage:
 	@cmake --build --preset coverage -j $(JOBS) >/dev/null
 	@find build/coverage -name '*.gcda' -delete
 	@ctest --preset coverage >/dev/null
-	@gcovr --root . --filter src/ --object-directory build/coverage --exclude-unreachable-branches --exclude-throw-branches --txt
-	@gcovr --root . --filter src/ --object-directory build/coverage --exclude-unreachable-branches --exclude-throw-branches --txt --branches
+	@gcovr --root . --filter src/ --object-directory build/coverage \
+	  --exclude-unreachable-branches --exclude-throw-branches --txt
+	@gcovr --root . --filter src/ --object-directory build/coverage \
+	  --exclude-unreachable-branches --exclude-throw-branches --txt --branches

@@ -47,7 +47,7 @@ int nibunhou() {
   double f_left = f(left);
   double f_right = f(right);
   for (int count = 1;; ++count) {
-    const double mid = static_cast<double>((static_cast<long double>(left) + right) / kDivisor);
+    const auto mid = static_cast<double>((static_cast<long double>(left) + right) / kDivisor);
     const double f_mid = f(mid);
 
     if (f_left == 0.0) {

@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace child {
 
@@ -31,12 +34,17 @@ void close_fd(int& fd) {
 Process::Process(const std::vector<std::string>& argv, const Options& options) {
   // A child that exits before reading all its input must not kill the test with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
-  int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+  int in[2];
+  int output[2];
+  int error[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 ||
+      ::pipe2(error, O_CLOEXEC) != 0) {
     fail("pipe");
   }
   std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.reserve(argv.size() + 1);
+  std::transform(argv.begin(), argv.end(), std::back_inserter(args),
+                 [](const std::string& a) { return const_cast<char*>(a.c_str()); });
   args.push_back(nullptr);
 
   pid_ = ::fork();
@@ -46,23 +54,23 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     ::signal(SIGPIPE, SIG_DFL);
     ::dup2(in[0], 0);
     if (options.stdout_path.empty()) {
-      ::dup2(out[1], 1);
+      ::dup2(output[1], 1);
     } else {
       int fd = ::open(options.stdout_path.c_str(), O_WRONLY);
       if (fd < 0) ::_exit(126);
       ::dup2(fd, 1);
     }
-    ::dup2(err[1], 2);
+    ::dup2(error[1], 2);
     for (const auto& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
   ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
+  ::close(output[1]);
+  ::close(error[1]);
   in_ = in[1];
-  out_fd_ = out[0];
-  err_fd_ = err[0];
+  out_fd_ = output[0];
+  err_fd_ = error[0];
   ::fcntl(in_, F_SETFL, ::fcntl(in_, F_GETFL) | O_NONBLOCK);
 }
 
@@ -153,7 +161,7 @@ Result Process::finish(milliseconds limit) {
   // Output closed: the exit follows at once; otherwise the time is up.
   while (!exited_ && std::chrono::steady_clock::now() < deadline) {
     reap(false);
-    if (!exited_) ::usleep(1000);
+    if (!exited_) std::this_thread::sleep_for(milliseconds(1));
   }
   if (!exited_) {
     result.timed_out = true;

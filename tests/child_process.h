@@ -47,7 +47,7 @@ class Process {
   // Runs until the child has closed its output and exited; kills it when the time runs out.
   Result finish(milliseconds limit);
 
-  const std::string& out() const { return out_; }
+  [[nodiscard]] const std::string& out() const { return out_; }
 
  private:
   template <typename Done>

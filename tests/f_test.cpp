@@ -44,7 +44,8 @@ TEST(Polynomial, NegativeBelowTheRootAndPositiveAbove) {
 // The dialogue's exact-root messages rest on this: no double is an exact root. Walk down to the
 // two adjacent doubles around the root and look at both.
 TEST(Polynomial, NoDoubleIsAnExactRoot) {
-  double below = 4.0, above = 5.0;
+  double below = 4.0;
+  double above = 5.0;
   while (std::nextafter(below, above) != above) {
     const double m = below + (above - below) / 2;
     ASSERT_NE(f(m), 0.0) << "x = " << m;

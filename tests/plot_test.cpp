@@ -59,7 +59,7 @@ class PlotPipe : public testing::Test {
     }
     fs::remove_all(dir_);
   }
-  void first_on_path(const fs::path& folder) {
+  static void first_on_path(const fs::path& folder) {
     const char* path = std::getenv("PATH");
     ::setenv("PATH", (folder.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   }

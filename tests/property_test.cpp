@@ -54,7 +54,7 @@ class Streams {
     return kinds[pick(0, 6)];
   }
 
-  std::string formatted(const char* format, double value) {
+  static std::string formatted(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -104,9 +104,11 @@ class Streams {
         return formatted("%.10g", std::uniform_real_distribution<double>(-1e3, 1e3)(rng_));
       case 9:
         return formatted("%.3f", std::uniform_real_distribution<double>(-6.0, 6.0)(rng_));
-      case 10:
-        return std::string(static_cast<size_t>(pick(90, 130)),
-                           static_cast<char>('a' + pick(0, 25)));
+      case 10: {
+        const auto length = static_cast<size_t>(pick(90, 130));
+        std::string word(length, static_cast<char>('a' + pick(0, 25)));
+        return word;
+      }
       default:
         return std::to_string(pick(-100, 100));
     }
@@ -140,10 +142,10 @@ Reads read_like_the_program(const std::string& input) {
 std::string printable(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
-    char hex[8];
     if (c >= 0x20 && c < 0x7f && c != '\\') {
       out += static_cast<char>(c);
     } else {
+      char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
       out += hex;
     }

@@ -3,6 +3,7 @@
 // the process ends.
 #include <cstdio>
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's name
 extern "C" double __real__Z1fd(double x);
 
 namespace {
@@ -14,6 +15,7 @@ struct Counter {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's name
 extern "C" double __wrap__Z1fd(double x) {
   ++counter.calls;
   return __real__Z1fd(x);
