@@ -49,3 +49,18 @@ add_test(NAME windows.dialogue
 set_tests_properties(windows.dialogue PROPERTIES
   FIXTURES_REQUIRED wine
   ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${windows_build}/src/nibunhou.exe;NIBUNHOU_CRLF=1")
+
+# The plot pipe's _popen side, for real: the Windows driver against a recording stand-in
+# pgnuplot.exe, found by cmd.exe on WINEPATH.
+set(stand_in_dir ${PROJECT_BINARY_DIR}/windows-stand-in)
+add_custom_command(OUTPUT ${stand_in_dir}/pgnuplot.exe
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${stand_in_dir}
+  COMMAND ${NIBUNHOU_MINGW_CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror -O2 -static
+    ${CMAKE_CURRENT_SOURCE_DIR}/record_pgnuplot.cpp -o ${stand_in_dir}/pgnuplot.exe
+  DEPENDS record_pgnuplot.cpp
+  COMMENT "Building the recording pgnuplot.exe for Windows")
+add_custom_target(windows_stand_in ALL DEPENDS ${stand_in_dir}/pgnuplot.exe)
+add_test(NAME windows.plot_pipe
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-plot.sh ${NIBUNHOU_WINE}
+    ${windows_build}/plot/nibunhou-plot.exe ${stand_in_dir})
+set_tests_properties(windows.plot_pipe PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")
