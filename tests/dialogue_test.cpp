@@ -36,11 +36,11 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
 
-// The program under test: the native build, or another build named by NIBUNHOU_PROGRAM and
-// started by NIBUNHOU_RUNNER (the Windows build under wine).
-std::vector<std::string> program(const char* native) {
+// The program under test: the native build, or another build of it named by NIBUNHOU_PROGRAM
+// and started by NIBUNHOU_RUNNER (the Windows build under wine).
+std::vector<std::string> program() {
   const char* other = std::getenv("NIBUNHOU_PROGRAM");
-  if (other == nullptr) return {native};
+  if (other == nullptr) return {NIBUNHOU_BIN};
   const char* runner = std::getenv("NIBUNHOU_RUNNER");
   if (runner == nullptr) return {other};
   return {runner, other};
@@ -59,9 +59,8 @@ std::string platform_text(const std::string& text) {
   return converted;
 }
 
-child::Result run(const char* native, const std::string& input,
-                  const child::Options& options = {}) {
-  return child::run(program(native), input, options);
+child::Result run_program(const std::string& input, const child::Options& options = {}) {
+  return child::run(program(), input, options);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -70,7 +69,7 @@ class Dialogue : public testing::TestWithParam<Case> {};
 
 TEST_P(Dialogue, WritesExactlyTheseBytesAndExitsWithThisStatus) {
   const Case& c = GetParam();
-  const child::Result r = run(NIBUNHOU_BIN, c.input);
+  const child::Result r = run_program(c.input);
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.out, platform_text(c.output));
   EXPECT_EQ(r.exit_code, c.status);
@@ -145,7 +144,7 @@ class ExactRoot : public testing::TestWithParam<Case> {};
 
 TEST_P(ExactRoot, WritesExactlyTheseBytesAndExitsWithThisStatus) {
   const Case& c = GetParam();
-  const child::Result r = run(NIBUNHOU_EXACT_ROOTS_BIN, c.input);
+  const child::Result r = child::run({NIBUNHOU_EXACT_ROOTS_BIN}, c.input);
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.out, c.output);
   EXPECT_EQ(r.exit_code, c.status);
@@ -186,7 +185,7 @@ class IterationCount : public testing::TestWithParam<Iterations> {};
 
 TEST_P(IterationCount, EvaluatesTheEndsAndOneMidpointPerIteration) {
   const Iterations& c = GetParam();
-  const child::Result r = run(NIBUNHOU_TRACED_BIN, c.input);
+  const child::Result r = child::run({NIBUNHOU_TRACED_BIN}, c.input);
   ASSERT_FALSE(r.timed_out);
   long calls = -1;
   ASSERT_EQ(std::sscanf(r.err.c_str(), "f evaluated %ld times", &calls), 1) << r.err;
@@ -217,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Driven, AnswersEachPromptAfterSeeingIt) {
   const milliseconds limit(10000);
   const auto text = platform_text;
-  child::Process p(program(NIBUNHOU_BIN));
+  child::Process p(program());
   ASSERT_TRUE(p.wait_for_output(text(kLeft), limit)) << p.out();
   EXPECT_EQ(p.out(), text(kLeft));
   p.send("0\n");
@@ -243,7 +242,7 @@ TEST(UnwritableOutput, EndsWithStatusTwo) {
   child::Options to_full;
   to_full.stdout_path = "/dev/full";
   for (const char* input : {"0 5 q\n", "0 1 q\n", "nan 5 q\n", "abc\n"}) {
-    const child::Result r = run(NIBUNHOU_BIN, input, to_full);
+    const child::Result r = run_program(input, to_full);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 2) << "input: " << input;
     EXPECT_EQ(r.err, "");
