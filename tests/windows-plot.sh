@@ -16,7 +16,8 @@ status=$?
 fail=0
 [ $status = 0 ] || { echo "the driver exited with $status"; fail=1; }
 [ -f "$record/done" ] || { echo "returned before pgnuplot ended (or it never ran)"; fail=1; }
-printf '1\n-persist\n' | cmp -s - "$record/args" || { echo "arguments:"; cat "$record/args"; fail=1; }
+printf '1\n-persist\n' | cmp -s - "$record/args" || {
+  echo "arguments:"; cat "$record/args"; fail=1; }
 printf 'plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n' | cmp - "$record/input" || {
   echo "input:"; od -c "$record/input"; fail=1; }
 [ $fail = 0 ] && echo "the plot pipe sent the 46 bytes to pgnuplot -persist and waited for it"
