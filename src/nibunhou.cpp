@@ -1,12 +1,11 @@
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "kakutyou.h"
 #include "nibunhou.h"
 
 namespace {
 
-constexpr double kDivisor = 2.0;
 constexpr double kTolerance = 1e-6;  // the double nearest 10^-6, widened exactly when compared
 constexpr int kIterationLimit = 2000;
 
@@ -41,13 +40,17 @@ int nibunhou() {
   }
 
   // f has no side effects, so each point is evaluated once and its value travels with it. The
-  // products below are formed in long double: for finite doubles they neither overflow nor
-  // underflow, so a product is zero only when a factor is zero. Every comparison with a NaN is
-  // false, which sends a NaN to the second branch of the update and never counts it as a root.
+  // sums, products and the width below are formed in the extended format: for finite doubles
+  // they neither overflow nor underflow it, so a product is zero only when a factor is zero.
+  // Every comparison with a NaN is false, which sends a NaN to the second branch of the update
+  // and never counts it as a root.
+  const kakutyou zero = 0.0;
+  const kakutyou tolerance = kTolerance;
   double f_left = f(left);
   double f_right = f(right);
   for (int count = 1;; ++count) {
-    const auto mid = static_cast<double>((static_cast<long double>(left) + right) / kDivisor);
+    // (left + right) / 2.0: halving is exact, and the midpoint is rounded to double once.
+    const double mid = marume(hanbun(kakutyou(left) + right));
     const double f_mid = f(mid);
 
     if (f_left == 0.0) {
@@ -60,19 +63,19 @@ int nibunhou() {
       syuuryoumati();
       owari(0);
     }
-    const long double left_by_mid = static_cast<long double>(f_left) * f_mid;
-    if (left_by_mid == 0.0L) {
+    const kakutyou left_by_mid = kakutyou(f_left) * f_mid;
+    if (left_by_mid == zero) {
       std::printf("kai ha ireta atai no hanbun desu\n %f\n", mid);
       syuuryoumati();
       owari(0);
     }
-    if (static_cast<long double>(f_left) * f_right > 0.0L) {
+    if (kakutyou(f_left) * f_right > zero) {
       std::puts("error ,han-i wo minaosite kudasai \n");
       syuuryoumati();
       owari(0);
     }
 
-    if (left_by_mid < 0.0L) {
+    if (left_by_mid < zero) {
       right = mid;
       f_right = f_mid;
     } else {
@@ -87,7 +90,7 @@ int nibunhou() {
       syuuryoumati();
       owari(1);
     }
-    if (std::fabs(static_cast<long double>(left) - right) < static_cast<long double>(kTolerance)) {
+    if (zettaiti(kakutyou(left) - right) < tolerance) {
       std::printf("kai %f\n", mid);
       return 0;
     }

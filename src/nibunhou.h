@@ -2,21 +2,6 @@
 #ifndef NIBUNHOU_H
 #define NIBUNHOU_H
 
-#include <limits>
-
-// Every sum, difference and product of the search is formed in the x87 extended format and only
-// the stored values are doubles. Another long double would quietly give other results (for very
-// wide intervals, another outcome altogether), so such a target is refused here.
-static_assert(std::numeric_limits<long double>::radix == 2 &&
-                  std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384 &&
-                  std::numeric_limits<long double>::min_exponent == -16381,
-              "nibunhou needs long double in the 80-bit x87 extended format "
-              "(64-bit significand, 15-bit exponent), as on x86-64 with GCC or Clang");
-#ifdef __FAST_MATH__
-#error "nibunhou must not be built with -ffast-math: its floating-point results are exact"
-#endif
-
 // The word typed at the closing prompt.
 extern char tekitousuuji[100];
 

@@ -175,6 +175,14 @@ Result Process::finish(milliseconds limit) {
   return result;
 }
 
+std::vector<std::string> under_test(const std::string& native, const char* variable) {
+  const char* other = std::getenv(variable);
+  if (other == nullptr) return {native};
+  const char* runner = std::getenv("NIBUNHOU_RUNNER");
+  if (runner == nullptr) return {other};
+  return {runner, other};
+}
+
 Result run(const std::vector<std::string>& argv, const std::string& input, const Options& options,
            milliseconds limit) {
   Process p(argv, options);

@@ -66,6 +66,11 @@ class Process {
   std::string err_;
 };
 
+// The command line of a program under test: `native`, the build of this tree, unless the
+// environment variable `variable` names another build of it (a cross build, say), which is then
+// started by NIBUNHOU_RUNNER when that is set (qemu-user, wine).
+std::vector<std::string> under_test(const std::string& native, const char* variable);
+
 // Runs argv with `input` as its whole standard input.
 Result run(const std::vector<std::string>& argv, const std::string& input,
            const Options& options = {}, milliseconds limit = milliseconds(20000));

@@ -37,14 +37,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 // The program under test: the native build, or another build of it named by NIBUNHOU_PROGRAM
-// and started by NIBUNHOU_RUNNER (the Windows build under wine).
-std::vector<std::string> program() {
-  const char* other = std::getenv("NIBUNHOU_PROGRAM");
-  if (other == nullptr) return {NIBUNHOU_BIN};
-  const char* runner = std::getenv("NIBUNHOU_RUNNER");
-  if (runner == nullptr) return {other};
-  return {runner, other};
-}
+// and started by NIBUNHOU_RUNNER (a cross build under qemu-user, the Windows build under wine).
+std::vector<std::string> program() { return child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM"); }
 
 // Windows writes text streams with CR LF line ends: under NIBUNHOU_CRLF=1 every newline the
 // program writes is expected as CR LF, and nothing else changes.

@@ -1,9 +1,18 @@
+#include <algorithm>
+#include <cfloat>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "nibunhou.h"
 
 namespace {
@@ -58,6 +67,101 @@ TEST(Polynomial, NoDoubleIsAnExactRoot) {
   char text[32];
   std::snprintf(text, sizeof text, "%f", below);
   EXPECT_STREQ(text, "4.119828");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The polynomial of a build under test, run as the program nibunhou_values (this tree's, or the
+// one NIBUNHOU_VALUES_PROGRAM names, a cross build under NIBUNHOU_RUNNER): its values must be
+// the x87 unit's, bit for bit, at the exact points above, at the extremes of the double range and
+// at thousands of doubles of every magnitude.
+
+#if (defined(__i386__) || defined(__x86_64__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#define X87_REFERENCE 1
+// The polynomial as the x87 unit forms it, whichever arithmetic this build of f uses.
+double x87_f(double x) {
+  const volatile long double v = x;
+  long double s = v * v * v * v * v;
+  s = s - v * 3.0 * v * v * v;
+  s = s - v * 3.0 * v * v;
+  s = s - v * 8.0 * v;
+  s = s + v * 8.0;
+  s = s - 10.0;
+  const volatile double rounded = static_cast<double>(s);
+  return rounded;
+}
+#endif
+
+std::uint64_t bits_of(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+std::vector<double> points() {
+  std::vector<double> xs = {0,
+                            1,
+                            -1,
+                            2,
+                            3,
+                            4,
+                            4.5,
+                            5,
+                            4.119828,
+                            4.11982825,
+                            1e62,
+                            4e61,
+                            1e100,
+                            -1e100,
+                            1.7976931348623157e308,
+                            -1.7976931348623157e308,
+                            4.9e-324,
+                            -4.9e-324,
+                            2.2250738585072014e-308,
+                            -0.0,
+                            kInf,
+                            -kInf,
+                            std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(20261220);
+  for (int i = 0; i < 4000; ++i) {
+    const std::uint64_t bits = random();
+    double x = 0;
+    if (i % 4 == 0) {
+      std::memcpy(&x, &bits, sizeof x);  // any pattern
+    } else {
+      const auto exponent = static_cast<int>(bits % 2100) - 1075;
+      x = std::ldexp(static_cast<double>(bits >> 11) * 0x1p-53, i % 4 == 1 ? exponent % 40 : exponent);
+      if (bits & 1) x = -x;
+    }
+    xs.push_back(x);
+  }
+  return xs;
+}
+
+TEST(Polynomial, TheProgramGivesTheX87UnitsBits) {
+  const std::vector<double> xs = points();
+  std::string input;
+  for (const double x : xs) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%016" PRIx64 "\n", bits_of(x));
+    input += line;
+  }
+  const child::Result r =
+      child::run(child::under_test(NIBUNHOU_VALUES_BIN, "NIBUNHOU_VALUES_PROGRAM"), input);
+  ASSERT_FALSE(r.timed_out);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::string out = r.out;
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());  // Windows' line ends
+  ASSERT_EQ(out.size(), xs.size() * 17) << "one line per value";
+  for (size_t i = 0; i < xs.size(); ++i) {
+#ifdef X87_REFERENCE
+    const double expected = x87_f(xs[i]);
+#else
+    const double expected = f(xs[i]);
+#endif
+    char want[32];
+    std::snprintf(want, sizeof want, "%016" PRIx64 "\n", bits_of(expected));
+    ASSERT_EQ(out.substr(i * 17, 17), want) << "x = " << std::hexfloat << xs[i];
+  }
 }
 
 }  // namespace

@@ -157,13 +157,15 @@ class GeneratedInput : public testing::TestWithParam<int> {};
 
 TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
   const std::regex root("kai ([0-9.-]+)\n");
+  // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
+  const std::vector<std::string> program = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   Streams streams(kSeed + static_cast<unsigned>(GetParam()));
   int seen[4] = {0, 0, 0, 0};  // not a number, not converged, a root, the range error
   for (int i = 0; i < kStreamsPerShard; ++i) {
     const std::string input = streams.next();
     SCOPED_TRACE("input \"" + printable(input) + "\"");
     const Reads reads = read_like_the_program(input);
-    const child::Result r = child::run({NIBUNHOU_BIN}, input);
+    const child::Result r = child::run(program, input);
 
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.signal, 0);

@@ -1,0 +1,354 @@
+// kakutyou (extended): the arithmetic of the search. Doubles are what the program stores; every
+// sum, difference and product on the way is formed in the 80-bit x87 extended format: a sign, a
+// 15-bit exponent and a 64-bit significand with an explicit integer bit, rounded to nearest with
+// ties to even. That format is part of what the program computes, not a property of one chip.
+//
+// Where long double is that format (x86 and x86-64 with GCC, Clang or mingw-w64), kakutyou is
+// long double and the x87 unit does the work. Everywhere else (64-bit and 32-bit ARM, POWER,
+// s390x, RISC-V, MSVC, Apple silicon) kakutyou is nibunhou_soft::Kakutyou below, which forms the
+// same bits in software. Defining NIBUNHOU_SOFT_EXTENDED forces the software type on x86 too.
+//
+// The code that computes reads the same for both:
+//   kakutyou v = x;               exact, from a double
+//   v * w, v + w, v - w            rounded to the 64-bit significand
+//   hanbun(v)                      v / 2
+//   zettaiti(v)                    |v|
+//   v == w, v < w, v > w           false when either is a NaN; -0 equals +0
+//   marume(v)                      to double, rounded to nearest even, with subnormal results
+#ifndef NIBUNHOU_KAKUTYOU_H
+#define NIBUNHOU_KAKUTYOU_H
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __FAST_MATH__
+#error "nibunhou must not be built with -ffast-math: its floating-point results are exact"
+#endif
+
+// A 64 x 64 -> 128-bit product and a count of leading zeros come from the compiler where it has
+// them; NIBUNHOU_PORTABLE_WIDE selects the portable C++ below them instead, which is what MSVC
+// and 32-bit targets get anyway.
+#if !defined(NIBUNHOU_PORTABLE_WIDE) && defined(__SIZEOF_INT128__)
+#define NIBUNHOU_WIDE_INT128 1
+#endif
+#if !defined(NIBUNHOU_PORTABLE_WIDE) && (defined(__GNUC__) || defined(__clang__))
+#define NIBUNHOU_WIDE_BUILTINS 1
+#endif
+
+namespace nibunhou_soft {
+
+namespace detail {
+
+#ifdef NIBUNHOU_WIDE_INT128
+__extension__ using u128 = unsigned __int128;
+#endif
+
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;   // the integer bit
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;  // half of the last place, in the rest
+constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;  // the quiet bit of a NaN
+constexpr std::int32_t kBias = 16383;
+constexpr std::int32_t kInfNan = 32767;  // the exponent field of infinities and NaNs
+
+// hi:lo = a * b.
+inline void mul64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo) {
+#ifdef NIBUNHOU_WIDE_INT128
+  const u128 p = static_cast<u128>(a) * b;
+  hi = static_cast<std::uint64_t>(p >> 64);
+  lo = static_cast<std::uint64_t>(p);
+#else
+  const std::uint64_t a0 = a & 0xffffffffU;
+  const std::uint64_t a1 = a >> 32;
+  const std::uint64_t b0 = b & 0xffffffffU;
+  const std::uint64_t b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0;
+  const std::uint64_t p01 = a0 * b1;
+  const std::uint64_t p10 = a1 * b0;
+  const std::uint64_t p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
+  lo = (middle << 32) | (p00 & 0xffffffffU);
+  hi = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+#endif
+}
+
+// Leading zero bits of x, which is not zero.
+inline int clz64(std::uint64_t x) {
+#ifdef NIBUNHOU_WIDE_BUILTINS
+  return __builtin_clzll(x);
+#else
+  int n = 0;
+  for (int step = 32; step > 0; step /= 2) {
+    if ((x >> (64 - step)) == 0) {
+      n += step;
+      x <<= step;
+    }
+  }
+  return n;
+#endif
+}
+
+// hi:lo shifted right by k >= 0; whatever is shifted out is ORed into the lowest bit, which is
+// all that rounding needs to know of it.
+inline void shift_right_jam(std::uint64_t& hi, std::uint64_t& lo, int k) {
+  if (k == 0) return;
+  if (k < 64) {
+    const std::uint64_t lost = lo << (64 - k);
+    lo = (hi << (64 - k)) | (lo >> k) | (lost != 0);
+    hi >>= k;
+  } else if (k == 64) {
+    lo = hi | (lo != 0);
+    hi = 0;
+  } else if (k < 128) {
+    const std::uint64_t lost = (hi << (128 - k)) | lo;
+    lo = (hi >> (k - 64)) | (lost != 0);
+    hi = 0;
+  } else {
+    lo = (hi | lo) != 0;
+    hi = 0;
+  }
+}
+
+}  // namespace detail
+
+// A value in the x87 extended format, its fields held apart: the sign s (0 or 1), the exponent
+// field e and the significand m, as in the 80-bit encoding. A finite non-zero value is
+// (-1)^s * m * 2^(max(e, 1) - 16383 - 63):
+//   e in 1..32766   normal, the integer bit (bit 63) of m set;
+//   e = 0           zero (m = 0) or denormal (bit 63 clear);
+//   e = 32767       infinity (m = 2^63) or NaN (m = 2^63 and a non-zero fraction).
+// Those are the encodings the x87 unit produces; its unsupported ones (an unnormal, a
+// pseudo-NaN) never arise here and are not given a meaning.
+struct Kakutyou {
+  std::uint64_t m;
+  std::int32_t e;
+  std::uint32_t s;
+
+  Kakutyou() = default;
+  constexpr Kakutyou(std::uint64_t significand, std::int32_t exponent, std::uint32_t sign)
+      : m(significand), e(exponent), s(sign) {}
+  // Exact: every double is a value of the format. The arithmetic below reads doubles this way.
+  Kakutyou(double x);  // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
+
+  // The 80-bit encoding: the sign and exponent word and the significand.
+  [[nodiscard]] std::uint16_t sign_exponent() const {
+    return static_cast<std::uint16_t>((s << 15) | static_cast<std::uint32_t>(e));
+  }
+  static Kakutyou from_encoding(std::uint16_t sign_exponent, std::uint64_t significand) {
+    return {significand, static_cast<std::int32_t>(sign_exponent & 0x7fffU),
+            static_cast<std::uint32_t>(sign_exponent >> 15)};
+  }
+};
+
+namespace detail {
+
+// Normal operands take the inline paths; zeros, denormals, infinities and NaNs go here.
+Kakutyou from_double_special(std::uint64_t bits);
+Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest);
+Kakutyou multiply_special(Kakutyou a, Kakutyou b);
+Kakutyou add_special(Kakutyou a, Kakutyou b, std::uint32_t flip);
+Kakutyou halve_special(Kakutyou a);
+double to_double_special(Kakutyou a);
+
+inline bool is_normal(std::int32_t e) { return static_cast<std::uint32_t>(e - 1) < 32766U; }
+
+// The normalized significand m (bit 63 set) with the bits below it in rest, rounded to nearest
+// even, at exponent e, which may lie outside the normal range before rounding.
+inline Kakutyou round_pack(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest) {
+  if (!is_normal(e)) return round_pack_special(s, e, m, rest);
+  if (rest > kHalf || (rest == kHalf && (m & 1U) != 0)) {
+    if (++m == 0) {
+      m = kTop;
+      if (++e == kInfNan) return {kTop, kInfNan, s};
+    }
+  }
+  return {m, e, s};
+}
+
+// The product of two normalized significands with exponents ea and eb, which may lie below the
+// normal range (denormal operands, normalized).
+inline Kakutyou multiply_normalized(std::uint32_t s, std::int32_t ea, std::uint64_t ma,
+                                    std::int32_t eb, std::uint64_t mb) {
+  std::uint64_t hi = 0;
+  std::uint64_t lo = 0;
+  mul64(ma, mb, hi, lo);
+  std::int32_t e = ea + eb - kBias + 1;
+  if ((hi & kTop) == 0) {
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    --e;
+  }
+  return round_pack(s, e, hi, lo);
+}
+
+// The sum of two normalized, non-zero values with signs sa and sb.
+inline Kakutyou add_normalized(std::uint32_t sa, std::int32_t ea, std::uint64_t ma,
+                               std::uint32_t sb, std::int32_t eb, std::uint64_t mb) {
+  if (ea < eb || (ea == eb && ma < mb)) {
+    std::uint32_t ts = sa;
+    sa = sb;
+    sb = ts;
+    std::int32_t te = ea;
+    ea = eb;
+    eb = te;
+    std::uint64_t tm = ma;
+    ma = mb;
+    mb = tm;
+  }
+  // |a| >= |b|: align b below a, keeping what falls off as a sticky bit. There are 64 bits of
+  // room below the significand, so a normalization shift after a subtraction keeps the sticky
+  // bit below the rounding position.
+  std::uint64_t hi = mb;
+  std::uint64_t lo = 0;
+  shift_right_jam(hi, lo, ea - eb);
+  std::int32_t e = ea;
+  if (sa == sb) {
+    const std::uint64_t sum = ma + hi;
+    if (sum < ma) {
+      lo = (sum << 63) | (lo >> 1) | (lo & 1U);
+      return round_pack(sa, e + 1, (sum >> 1) | kTop, lo);
+    }
+    return round_pack(sa, e, sum, lo);
+  }
+  const std::uint64_t borrow = lo != 0;
+  lo = 0 - lo;
+  hi = ma - hi - borrow;
+  if (hi == 0 && lo == 0) return {0, 0, 0};  // exact cancellation gives +0
+  if ((hi & kTop) == 0) {
+    if (hi != 0) {
+      const int n = clz64(hi);
+      hi = (hi << n) | (lo >> (64 - n));
+      lo <<= n;
+      e -= n;
+    } else {
+      const int n = clz64(lo);
+      hi = lo << n;
+      lo = 0;
+      e -= 64 + n;
+    }
+  }
+  return round_pack(sa, e, hi, lo);
+}
+
+}  // namespace detail
+
+inline Kakutyou::Kakutyou(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7ffU);
+  if (static_cast<std::uint32_t>(field - 1) < 2046U) {
+    m = detail::kTop | (bits << 11);
+    e = field + (detail::kBias - 1023);
+    s = static_cast<std::uint32_t>(bits >> 63);
+  } else {
+    *this = detail::from_double_special(bits);
+  }
+}
+
+inline Kakutyou operator*(Kakutyou a, Kakutyou b) {
+  if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
+    return detail::multiply_normalized(a.s ^ b.s, a.e, a.m, b.e, b.m);
+  }
+  return detail::multiply_special(a, b);
+}
+
+inline Kakutyou operator+(Kakutyou a, Kakutyou b) {
+  if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
+    return detail::add_normalized(a.s, a.e, a.m, b.s, b.e, b.m);
+  }
+  return detail::add_special(a, b, 0);
+}
+
+inline Kakutyou operator-(Kakutyou a, Kakutyou b) {
+  if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
+    return detail::add_normalized(a.s, a.e, a.m, b.s ^ 1U, b.e, b.m);
+  }
+  return detail::add_special(a, b, 1);
+}
+
+inline bool is_nan(Kakutyou a) { return a.e == detail::kInfNan && (a.m << 1) != 0; }
+inline bool is_zero(Kakutyou a) { return a.e == 0 && a.m == 0; }
+
+inline bool operator==(Kakutyou a, Kakutyou b) {
+  if (is_nan(a) || is_nan(b)) return false;
+  if (is_zero(a) && is_zero(b)) return true;
+  return a.m == b.m && a.e == b.e && a.s == b.s;
+}
+
+inline bool operator<(Kakutyou a, Kakutyou b) {
+  if (is_nan(a) || is_nan(b)) return false;
+  const bool az = is_zero(a);
+  const bool bz = is_zero(b);
+  if (az || bz) {
+    if (az && bz) return false;
+    return az ? b.s == 0 : a.s == 1;
+  }
+  if (a.s != b.s) return a.s == 1;
+  // The encoding orders magnitudes: exponent field first, then significand.
+  const bool smaller = a.e < b.e || (a.e == b.e && a.m < b.m);
+  const bool larger = a.e > b.e || (a.e == b.e && a.m > b.m);
+  return a.s == 0 ? smaller : larger;
+}
+
+inline bool operator>(Kakutyou a, Kakutyou b) { return b < a; }
+
+// a / 2.
+inline Kakutyou hanbun(Kakutyou a) {
+  if (a.e > 1 && a.e < detail::kInfNan) return {a.m, a.e - 1, a.s};
+  return detail::halve_special(a);
+}
+
+// |a|; a NaN loses its sign too, as with the x87 unit's FABS.
+inline Kakutyou zettaiti(Kakutyou a) { return {a.m, a.e, 0}; }
+
+// To double, rounded to nearest even; beyond the double range an infinity, below it a
+// subnormal or a zero.
+inline double marume(Kakutyou a) {
+  const std::int32_t exponent = a.e - detail::kBias;
+  if (exponent >= -1022 && exponent <= 1023) {
+    std::uint64_t keep = a.m >> 11;
+    const std::uint64_t rest = a.m & 0x7ffU;
+    if (rest > 0x400U || (rest == 0x400U && (keep & 1U) != 0)) ++keep;
+    // keep has its integer bit (bit 52) set, which adds one to the exponent field; a carry out
+    // of the significand adds one more, up to the encoding of infinity.
+    const std::uint64_t bits = (static_cast<std::uint64_t>(a.s) << 63) +
+                               (static_cast<std::uint64_t>(exponent + 1022) << 52) + keep;
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  }
+  return detail::to_double_special(a);
+}
+
+}  // namespace nibunhou_soft
+
+#if !defined(NIBUNHOU_SOFT_EXTENDED) && (defined(__i386__) || defined(__x86_64__)) && \
+    FLT_RADIX == 2 && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381
+#define NIBUNHOU_HARDWARE_EXTENDED 1
+
+#include <cmath>
+
+using kakutyou = long double;
+
+inline long double hanbun(long double a) { return a / 2.0L; }
+inline long double zettaiti(long double a) { return std::fabs(a); }
+inline double marume(long double a) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+  // Where double expressions live in x87 registers (32-bit x86), a conversion may keep the
+  // extra bits; a store through memory rounds for certain.
+  const volatile double rounded = static_cast<double>(a);
+  return rounded;
+#else
+  return static_cast<double>(a);
+#endif
+}
+
+#else
+
+using kakutyou = nibunhou_soft::Kakutyou;
+using nibunhou_soft::hanbun;
+using nibunhou_soft::marume;
+using nibunhou_soft::zettaiti;
+
+#endif
+
+#endif
