@@ -15,11 +15,13 @@ run:
 	@cmake --build --preset release -j $(JOBS) >/dev/null
 	@build/release/src/nibunhou
 
-# g++ (with the Windows build under wine), clang++, and the sanitizers; the static analysis;
+# g++ (with the Windows builds under wine and the cross builds under qemu-user), clang++, the
+# sanitizers, the software arithmetic forced (also under the sanitizers) and -mlong-double-64;
+# the static analysis;
 # a bounded fuzzing run.
 test:
 	@tools/install-deps test
-	@for preset in gcc clang asan; do \
+	@for preset in gcc clang asan soft soft-asan ld64; do \
 	  echo "== $$preset"; \
 	  cmake --preset $$preset >/dev/null && \
 	  cmake --build --preset $$preset -j $(JOBS) && \

@@ -8,10 +8,6 @@ namespace detail {
 
 namespace {
 
-constexpr Kakutyou kDefaultNaN{kTop | kQuiet, kInfNan, 1};  // the x87 "real indefinite"
-
-bool is_infinite(Kakutyou a) { return a.e == kInfNan && a.m == kTop; }
-
 // A finite non-zero value with its significand normalized; a denormal gets an exponent below 1.
 void normalize(Kakutyou a, std::int32_t& e, std::uint64_t& m) {
   if (a.e != 0) {
@@ -23,6 +19,8 @@ void normalize(Kakutyou a, std::int32_t& e, std::uint64_t& m) {
   e = 1 - n;
   m = a.m << n;
 }
+
+}  // namespace
 
 // An operation with a NaN operand gives that NaN, made quiet. Of two NaNs a quiet one wins over
 // a signalling one; otherwise the larger significand wins, and with equal significands the
@@ -44,18 +42,10 @@ Kakutyou propagate_nan(Kakutyou a, Kakutyou b) {
   return pick;
 }
 
-}  // namespace
-
-Kakutyou from_double_special(std::uint64_t bits) {
+// A subnormal double, fraction * 2^-1074, is a normal value of the extended format.
+Kakutyou from_double_subnormal(std::uint64_t bits) {
   const auto s = static_cast<std::uint32_t>(bits >> 63);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if ((bits & (std::uint64_t{0x7ff} << 52)) != 0) {
-    // Infinity, or a NaN: a signalling one is made quiet as it is loaded.
-    if (fraction == 0) return {kTop, kInfNan, s};
-    return {kTop | kQuiet | (fraction << 11), kInfNan, s};
-  }
-  if (fraction == 0) return {0, 0, s};
-  // A subnormal double, fraction * 2^-1074, is a normal value of the extended format.
   const int n = clz64(fraction);
   return {fraction << n, 15372 - n, s};
 }
@@ -69,14 +59,9 @@ Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, st
   return {m, (m & kTop) != 0 ? 1 : 0, s};
 }
 
+// Neither is an infinity, a NaN or a zero; one is a denormal.
 Kakutyou multiply_special(Kakutyou a, Kakutyou b) {
-  if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);
   const std::uint32_t s = a.s ^ b.s;
-  if (a.e == kInfNan || b.e == kInfNan) {
-    if (is_zero(a) || is_zero(b)) return kDefaultNaN;  // zero times infinity
-    return {kTop, kInfNan, s};
-  }
-  if (is_zero(a) || is_zero(b)) return {0, 0, s};
   std::int32_t ea = 0;
   std::int32_t eb = 0;
   std::uint64_t ma = 0;
@@ -86,20 +71,9 @@ Kakutyou multiply_special(Kakutyou a, Kakutyou b) {
   return multiply_normalized(s, ea, ma, eb, mb);
 }
 
+// Neither is an infinity, a NaN or a zero; one is a denormal.
 Kakutyou add_special(Kakutyou a, Kakutyou b, std::uint32_t flip) {
-  // A NaN keeps its sign, also when it is subtracted.
-  if (is_nan(a) || is_nan(b)) return propagate_nan(a, b);
   const std::uint32_t sb = b.s ^ flip;
-  if (is_infinite(a)) {
-    if (is_infinite(b) && a.s != sb) return kDefaultNaN;  // infinity minus infinity
-    return a;
-  }
-  if (is_infinite(b)) return {b.m, b.e, sb};
-  const bool az = is_zero(a);
-  const bool bz = is_zero(b);
-  if (az && bz) return {0, 0, a.s & sb};  // -0 only from -0 and -0
-  if (az) return {b.m, b.e, sb};
-  if (bz) return a;
   std::int32_t ea = 0;
   std::int32_t eb = 0;
   std::uint64_t ma = 0;
@@ -110,23 +84,17 @@ Kakutyou add_special(Kakutyou a, Kakutyou b, std::uint32_t flip) {
 }
 
 Kakutyou halve_special(Kakutyou a) {
-  if (is_nan(a)) return propagate_nan(a, a);
-  if (a.e == kInfNan || is_zero(a)) return a;
+  if (is_zero(a)) return a;
   std::int32_t e = 0;
   std::uint64_t m = 0;
   normalize(a, e, m);
   return round_pack(a.s, e - 1, m, 0);
 }
 
+// Below the normal doubles.
 double to_double_special(Kakutyou a) {
   std::uint64_t bits = static_cast<std::uint64_t>(a.s) << 63;
-  if (a.e == kInfNan) {
-    bits |= std::uint64_t{0x7ff} << 52;
-    // A NaN keeps the top of its fraction and is quiet.
-    if (is_nan(a)) bits |= (std::uint64_t{1} << 51) | ((a.m >> 11) & ((std::uint64_t{1} << 52) - 1));
-  } else if (a.e - kBias > 1023) {
-    bits |= std::uint64_t{0x7ff} << 52;
-  } else if (a.e != 0) {
+  if (a.e != 0) {
     // Below the normal doubles (a zero or a denormal of the extended format is far below even
     // the smallest subnormal double, and rounds to zero): the subnormal k * 2^-1074, rounded
     // once from the exact value. A carry to 2^52 is the encoding of the smallest normal double.

@@ -141,15 +141,29 @@ struct Kakutyou {
 
 namespace detail {
 
-// Normal operands take the inline paths; zeros, denormals, infinities and NaNs go here.
-Kakutyou from_double_special(std::uint64_t bits);
+// Normal operands, infinities and NaNs take the inline paths; zeros and denormals, two
+// different NaNs, and results below the normal range go here.
+Kakutyou from_double_subnormal(std::uint64_t bits);
 Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest);
+Kakutyou propagate_nan(Kakutyou a, Kakutyou b);
 Kakutyou multiply_special(Kakutyou a, Kakutyou b);
 Kakutyou add_special(Kakutyou a, Kakutyou b, std::uint32_t flip);
 Kakutyou halve_special(Kakutyou a);
 double to_double_special(Kakutyou a);
 
+constexpr Kakutyou kDefaultNaN{kTop | kQuiet, kInfNan, 1};  // the x87 "real indefinite"
+
 inline bool is_normal(std::int32_t e) { return static_cast<std::uint32_t>(e - 1) < 32766U; }
+inline bool is_nan(Kakutyou a) { return a.e == kInfNan && a.m != kTop; }
+inline bool is_zero(Kakutyou a) { return a.e == 0 && a.m == 0; }
+
+// The result of an operation with a NaN operand: that NaN, made quiet; of two, the one that
+// propagate_nan picks.
+inline Kakutyou nan_of(Kakutyou a, Kakutyou b) {
+  if (!is_nan(b)) return {a.m | kQuiet, a.e, a.s};
+  if (!is_nan(a) || (a.m == b.m && a.s == b.s)) return {b.m | kQuiet, b.e, b.s};
+  return propagate_nan(a, b);
+}
 
 // The normalized significand m (bit 63 set) with the bits below it in rest, rounded to nearest
 // even, at exponent e, which may lie outside the normal range before rounding.
@@ -171,6 +185,8 @@ inline Kakutyou multiply_normalized(std::uint32_t s, std::int32_t ea, std::uint6
   std::uint64_t hi = 0;
   std::uint64_t lo = 0;
   mul64(ma, mb, hi, lo);
+  // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128): at most one place
+  // to normalize.
   std::int32_t e = ea + eb - kBias + 1;
   if ((hi & kTop) == 0) {
     hi = (hi << 1) | (lo >> 63);
@@ -229,25 +245,63 @@ inline Kakutyou add_normalized(std::uint32_t sa, std::int32_t ea, std::uint64_t 
   return round_pack(sa, e, hi, lo);
 }
 
+// a + b, or a - b with flip = 1, where one of them is an infinity or a NaN.
+inline Kakutyou add_infinite(Kakutyou a, Kakutyou b, std::uint32_t flip) {
+  // A NaN keeps its sign, also when it is subtracted.
+  if (is_nan(a) || is_nan(b)) return nan_of(a, b);
+  const std::uint32_t sb = b.s ^ flip;
+  if (a.e != kInfNan) return {kTop, kInfNan, sb};
+  if (b.e == kInfNan && a.s != sb) return kDefaultNaN;  // infinity minus infinity
+  return a;
+}
+
+// a + b, or a - b with flip = 1, where one of them is a zero and neither an infinity or a NaN.
+inline Kakutyou add_zero(Kakutyou a, Kakutyou b, std::uint32_t flip) {
+  const std::uint32_t sb = b.s ^ flip;
+  if (!is_zero(a)) return a;
+  if (!is_zero(b)) return {b.m, b.e, sb};
+  return {0, 0, a.s & sb};  // -0 only from -0 and -0
+}
+
+// a * b where one of them is an infinity or a NaN.
+inline Kakutyou multiply_infinite(Kakutyou a, Kakutyou b) {
+  if (is_nan(a) || is_nan(b)) return nan_of(a, b);
+  if (is_zero(a) || is_zero(b)) return kDefaultNaN;  // zero times infinity
+  return {kTop, kInfNan, a.s ^ b.s};
+}
+
 }  // namespace detail
 
 inline Kakutyou::Kakutyou(double x) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7ffU);
+  s = static_cast<std::uint32_t>(bits >> 63);
   if (static_cast<std::uint32_t>(field - 1) < 2046U) {
     m = detail::kTop | (bits << 11);
     e = field + (detail::kBias - 1023);
-    s = static_cast<std::uint32_t>(bits >> 63);
+  } else if (field != 0) {
+    // Infinity, or a NaN: a signalling one is made quiet as it is loaded.
+    m = detail::kTop | (bits << 11);
+    if (m != detail::kTop) m |= detail::kQuiet;
+    e = detail::kInfNan;
+  } else if ((bits << 1) == 0) {
+    m = 0;
+    e = 0;
   } else {
-    *this = detail::from_double_special(bits);
+    *this = detail::from_double_subnormal(bits);
   }
 }
+
+using detail::is_nan;
+using detail::is_zero;
 
 inline Kakutyou operator*(Kakutyou a, Kakutyou b) {
   if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
     return detail::multiply_normalized(a.s ^ b.s, a.e, a.m, b.e, b.m);
   }
+  if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::multiply_infinite(a, b);
+  if (is_zero(a) || is_zero(b)) return {0, 0, a.s ^ b.s};
   return detail::multiply_special(a, b);
 }
 
@@ -255,6 +309,8 @@ inline Kakutyou operator+(Kakutyou a, Kakutyou b) {
   if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
     return detail::add_normalized(a.s, a.e, a.m, b.s, b.e, b.m);
   }
+  if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::add_infinite(a, b, 0);
+  if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 0);
   return detail::add_special(a, b, 0);
 }
 
@@ -262,11 +318,10 @@ inline Kakutyou operator-(Kakutyou a, Kakutyou b) {
   if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
     return detail::add_normalized(a.s, a.e, a.m, b.s ^ 1U, b.e, b.m);
   }
+  if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::add_infinite(a, b, 1);
+  if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 1);
   return detail::add_special(a, b, 1);
 }
-
-inline bool is_nan(Kakutyou a) { return a.e == detail::kInfNan && (a.m << 1) != 0; }
-inline bool is_zero(Kakutyou a) { return a.e == 0 && a.m == 0; }
 
 inline bool operator==(Kakutyou a, Kakutyou b) {
   if (is_nan(a) || is_nan(b)) return false;
@@ -294,6 +349,7 @@ inline bool operator>(Kakutyou a, Kakutyou b) { return b < a; }
 // a / 2.
 inline Kakutyou hanbun(Kakutyou a) {
   if (a.e > 1 && a.e < detail::kInfNan) return {a.m, a.e - 1, a.s};
+  if (a.e == detail::kInfNan) return {a.m | (a.m != detail::kTop ? detail::kQuiet : 0), a.e, a.s};
   return detail::halve_special(a);
 }
 
@@ -312,6 +368,14 @@ inline double marume(Kakutyou a) {
     // of the significand adds one more, up to the encoding of infinity.
     const std::uint64_t bits = (static_cast<std::uint64_t>(a.s) << 63) +
                                (static_cast<std::uint64_t>(exponent + 1022) << 52) + keep;
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  }
+  if (exponent > 1023) {
+    // An infinity, a NaN (quiet, with the top of its fraction), or beyond the double range.
+    std::uint64_t bits = (static_cast<std::uint64_t>(a.s) << 63) | (std::uint64_t{0x7ff} << 52);
+    if (is_nan(a)) bits |= (std::uint64_t{1} << 51) | ((a.m >> 11) & ((std::uint64_t{1} << 52) - 1));
     double d = 0;
     std::memcpy(&d, &bits, sizeof d);
     return d;

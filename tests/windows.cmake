@@ -16,18 +16,28 @@ if(NOT NIBUNHOU_MINGW_CXX OR NOT NIBUNHOU_WINE OR NOT NIBUNHOU_WINESERVER)
 endif()
 
 include(ExternalProject)
+# Two builds: long double (the x87 format with mingw-w64), and the software arithmetic forced.
 set(windows_build ${PROJECT_BINARY_DIR}/windows)
-ExternalProject_Add(nibunhou_windows
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${windows_build}
-  CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-    -DCMAKE_BUILD_TYPE=Release
-    -DBUILD_TESTING=OFF
-    -DNIBUNHOU_WERROR=ON
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
-add_dependencies(dialogue_test nibunhou_windows)
+set(windows_soft_build ${PROJECT_BINARY_DIR}/windows-soft)
+foreach(variant windows windows-soft)
+  set(soft OFF)
+  if(variant STREQUAL "windows-soft")
+    set(soft ON)
+  endif()
+  ExternalProject_Add(nibunhou_${variant}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${PROJECT_BINARY_DIR}/${variant}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+      -DCMAKE_BUILD_TYPE=Release
+      -DBUILD_TESTING=OFF
+      -DNIBUNHOU_TEST_PROGRAMS=ON
+      -DNIBUNHOU_WERROR=ON
+      -DNIBUNHOU_SOFT_EXTENDED=${soft}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+  add_dependencies(dialogue_test nibunhou_${variant})
+endforeach()
 
 # A prefix of our own in the build tree; creating it takes a few seconds, once. Its server is
 # kept running for the whole table (each start of a server costs seconds) and stopped after it.
@@ -42,13 +52,19 @@ add_test(NAME windows.wine_stop COMMAND ${NIBUNHOU_WINESERVER} -k)
 set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
 set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_env}")
 
-# Every case of the dialogue table and the pipe-driven run. Not here: the stand-in and traced
-# builds, which exist natively only, and /dev/full, which Windows does not have.
-add_test(NAME windows.dialogue
-  COMMAND dialogue_test "--gtest_filter=Outcomes/*:ClosingPrompt/*:UnreadableNumber/*:Driven.*")
-set_tests_properties(windows.dialogue PROPERTIES
-  FIXTURES_REQUIRED wine
-  ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${windows_build}/src/nibunhou.exe;NIBUNHOU_CRLF=1")
+# Every case of the dialogue table and the pipe-driven run, and the polynomial's values against
+# the x87 unit's, for both builds. Not here: the stand-in and traced builds, which exist natively
+# only, and /dev/full, which Windows does not have.
+foreach(variant windows windows-soft)
+  set(build ${PROJECT_BINARY_DIR}/${variant})
+  add_test(NAME ${variant}.dialogue
+    COMMAND dialogue_test "--gtest_filter=Outcomes/*:ClosingPrompt/*:UnreadableNumber/*:Driven.*")
+  add_test(NAME ${variant}.polynomial
+    COMMAND polynomial_test "--gtest_filter=Polynomial.TheProgramGivesTheX87UnitsBits")
+  set_tests_properties(${variant}.dialogue ${variant}.polynomial PROPERTIES
+    FIXTURES_REQUIRED wine
+    ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${build}/src/nibunhou.exe;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values.exe;NIBUNHOU_CRLF=1")
+endforeach()
 
 # The plot pipe's _popen side, for real: the Windows driver against a recording stand-in
 # pgnuplot.exe, found by cmd.exe on WINEPATH.
