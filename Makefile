@@ -2,7 +2,7 @@
 # builds and runs every test. Each target installs the Debian packages it is missing first (see
 # tools/install-deps).
 
-.PHONY: run test plot bench fuzz coverage
+.PHONY: run test plot bench package fuzz coverage
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The bounded fuzzing run of `make test`, and the campaign of `make fuzz`, in seconds.
@@ -42,6 +42,11 @@ plot:
 bench:
 	@tools/install-deps bench
 	@bench/instructions
+
+# The release packages in build/packages: the amd64 and arm64 .deb and the Windows zip.
+package:
+	@tools/install-deps package
+	@packaging/build build/packages
 
 # A long fuzzing campaign: make fuzz FUZZ_SECONDS=36000
 fuzz:

@@ -3,8 +3,7 @@
 // masked, as they are by default.
 #include "kakutyou.h"
 
-namespace nibunhou_soft {
-namespace detail {
+namespace nibunhou_soft::detail {
 
 namespace {
 
@@ -109,5 +108,4 @@ double to_double_special(Kakutyou a) {
   return d;
 }
 
-}  // namespace detail
-}  // namespace nibunhou_soft
+}  // namespace nibunhou_soft::detail

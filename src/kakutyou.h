@@ -44,8 +44,8 @@ namespace detail {
 __extension__ using u128 = unsigned __int128;
 #endif
 
-constexpr std::uint64_t kTop = std::uint64_t{1} << 63;   // the integer bit
-constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;  // half of the last place, in the rest
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;    // the integer bit
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;   // half of the last place, in the rest
 constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;  // the quiet bit of a NaN
 constexpr std::int32_t kBias = 16383;
 constexpr std::int32_t kInfNan = 32767;  // the exponent field of infinities and NaNs
@@ -375,7 +375,8 @@ inline double marume(Kakutyou a) {
   if (exponent > 1023) {
     // An infinity, a NaN (quiet, with the top of its fraction), or beyond the double range.
     std::uint64_t bits = (static_cast<std::uint64_t>(a.s) << 63) | (std::uint64_t{0x7ff} << 52);
-    if (is_nan(a)) bits |= (std::uint64_t{1} << 51) | ((a.m >> 11) & ((std::uint64_t{1} << 52) - 1));
+    if (is_nan(a))
+      bits |= (std::uint64_t{1} << 51) | ((a.m >> 11) & ((std::uint64_t{1} << 52) - 1));
     double d = 0;
     std::memcpy(&d, &bits, sizeof d);
     return d;

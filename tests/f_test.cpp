@@ -86,7 +86,7 @@ double x87_f(double x) {
   s = s - v * 8.0 * v;
   s = s + v * 8.0;
   s = s - 10.0;
-  const volatile double rounded = static_cast<double>(s);
+  const volatile auto rounded = static_cast<double>(s);
   return rounded;
 }
 #endif
@@ -121,6 +121,7 @@ std::vector<double> points() {
                             kInf,
                             -kInf,
                             std::numeric_limits<double>::quiet_NaN()};
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same points every run
   std::mt19937_64 random(20261220);
   for (int i = 0; i < 4000; ++i) {
     const std::uint64_t bits = random();
@@ -129,7 +130,8 @@ std::vector<double> points() {
       std::memcpy(&x, &bits, sizeof x);  // any pattern
     } else {
       const auto exponent = static_cast<int>(bits % 2100) - 1075;
-      x = std::ldexp(static_cast<double>(bits >> 11) * 0x1p-53, i % 4 == 1 ? exponent % 40 : exponent);
+      x = std::ldexp(static_cast<double>(bits >> 11) * 0x1p-53,
+                     i % 4 == 1 ? exponent % 40 : exponent);
       if (bits & 1) x = -x;
     }
     xs.push_back(x);

@@ -121,7 +121,7 @@ class Operands {
       }
       case 4:
         return {kTop | kQuiet, 32767, 1};  // the default NaN
-      default: {  // denormal
+      default: {                           // denormal
         std::uint64_t m = random_.next() >> (1 + random_.below(63));
         if (m == 0) m = 1;
         return {m, 0, sign()};
@@ -133,7 +133,7 @@ class Operands {
     switch (random_.below(4)) {
       case 0:
         return from_bits(random_.next());  // any pattern: NaNs, infinities, subnormals
-      case 1:  // subnormal
+      case 1:                              // subnormal
         return from_bits((random_.next() >> (12 + random_.below(52))) |
                          (std::uint64_t{sign()} << 63));
       default:  // normal, any magnitude
@@ -218,8 +218,8 @@ class Differential {
     const Kakutyou hard = from_x87(static_cast<X87>(v));
     if (!same(soft, hard)) {
       ++failures_;
-      ADD_FAILURE() << "from double " << std::hexfloat << d << ": " << describe(soft)
-                    << ", x87 " << describe(hard);
+      ADD_FAILURE() << "from double " << std::hexfloat << d << ": " << describe(soft) << ", x87 "
+                    << describe(hard);
     }
     ++count_;
     return soft;
@@ -239,13 +239,14 @@ class Differential {
   void compare(Kakutyou a, Kakutyou b) {
     const volatile X87 x = to_x87(a);
     const volatile X87 y = to_x87(b);
-    const bool soft[3] = {a == b, a < b, a > b};
-    const bool hard[3] = {x == y, x < y, x > y};
+    const bool soft[3] = {a == b, a<b, a> b};
+    const bool hard[3] = {x == y, x<y, x> y};
     for (int i = 0; i < 3; ++i) {
       if (soft[i] != hard[i]) {
         ++failures_;
-        ADD_FAILURE() << "comparison " << "=<>"[i] << " of " << describe(a) << " and "
-                      << describe(b) << ": " << soft[i] << ", x87 " << hard[i];
+        ADD_FAILURE() << "comparison "
+                      << "=<>"[i] << " of " << describe(a) << " and " << describe(b) << ": "
+                      << soft[i] << ", x87 " << hard[i];
       }
     }
     count_ += 3;
@@ -366,7 +367,8 @@ TEST(SoftExtended, ConversionsToDoubleOnTies) {
         r.chance(40) ? r.between(-1022, 1023) : r.between(-1090, -1022) + (r.chance(5) ? 2100 : 0);
     const int dropped = exponent >= -1022 ? 11 : std::min(64, 11 + (-1022 - exponent));
     std::uint64_t m = r.next() | kTop;
-    const std::uint64_t below = dropped == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dropped) - 1;
+    const std::uint64_t below =
+        dropped == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dropped) - 1;
     const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
     switch (r.below(4)) {
       case 0:

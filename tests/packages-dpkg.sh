@@ -1,0 +1,41 @@
+#!/bin/sh
+# The amd64 package installed for real: `dpkg -i`, the installed program run through the outcome
+# table (DIALOGUE_TEST with NIBUNHOU_PROGRAM=/usr/bin/nibunhou), then `dpkg -r`, after which not
+# one of its files is left. It changes the machine, so it runs only as root in CI (CI=true);
+# elsewhere, or where nibunhou is installed already, it reports itself as skipped.
+# usage: packages-dpkg.sh OUT DIALOGUE_TEST VERSION
+set -u
+out=$1
+dialogue_test=$2
+version=$3
+if [ "${CI:-}" != true ] || [ "$(id -u)" != 0 ]; then
+  echo "skipped: installs into the system, so only as root in CI (CI=true)"
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' nibunhou 2>/dev/null | grep -q 'install ok installed'; then
+  echo "skipped: nibunhou is installed on this machine already"
+  exit 0
+fi
+
+fail=0
+dpkg -i "$out/nibunhou_${version}_amd64.deb" || { echo "FAIL: dpkg -i"; exit 1; }
+files=$(dpkg -L nibunhou)
+for f in /usr/bin/nibunhou /usr/bin/pgnuplot /usr/share/man/man1/nibunhou.1.gz \
+  /usr/share/doc/nibunhou/copyright; do
+  [ -e "$f" ] || { echo "FAIL: $f is not installed"; fail=1; }
+done
+NIBUNHOU_PROGRAM=/usr/bin/nibunhou "$dialogue_test" --gtest_filter='Outcomes/*' || fail=1
+man -w nibunhou >/dev/null 2>&1 || { echo "FAIL: man does not find nibunhou(1)"; fail=1; }
+
+dpkg -r nibunhou || { echo "FAIL: dpkg -r"; exit 1; }
+for f in $files; do
+  # The package's own files and folders are gone; the folders it shares (/usr, /usr/bin, ...)
+  # stay, as they belong to other packages too.
+  if [ -f "$f" ] || [ -L "$f" ]; then
+    echo "FAIL: $f is left after dpkg -r"
+    fail=1
+  fi
+done
+[ -e /usr/share/doc/nibunhou ] && { echo "FAIL: /usr/share/doc/nibunhou is left"; fail=1; }
+[ $fail = 0 ] && echo "installed, ran the outcome table, removed without a trace"
+exit $fail
