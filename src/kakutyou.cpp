@@ -53,7 +53,7 @@ Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, st
   if (e >= kInfNan) return {kTop, kInfNan, s};
   // Below the normal range: denormalize the exact result, then round once. A carry into the
   // integer bit gives the smallest normal value; nothing left gives a zero with the sign.
-  shift_right_jam(m, rest, 1 - e);
+  shift_right_jam(m, rest, static_cast<unsigned>(1 - e));
   if (rest > kHalf || (rest == kHalf && (m & 1U) != 0)) ++m;
   return {m, (m & kTop) != 0 ? 1 : 0, s};
 }
@@ -99,7 +99,7 @@ double to_double_special(Kakutyou a) {
     // once from the exact value. A carry to 2^52 is the encoding of the smallest normal double.
     std::uint64_t keep = a.m;
     std::uint64_t rest = 0;
-    shift_right_jam(keep, rest, -1011 - (a.e - kBias));
+    shift_right_jam(keep, rest, static_cast<unsigned>(-1011 - (a.e - kBias)));
     if (rest > kHalf || (rest == kHalf && (keep & 1U) != 0)) ++keep;
     bits |= keep;
   }

@@ -87,9 +87,9 @@ inline int clz64(std::uint64_t x) {
 #endif
 }
 
-// hi:lo shifted right by k >= 0; whatever is shifted out is ORed into the lowest bit, which is
-// all that rounding needs to know of it.
-inline void shift_right_jam(std::uint64_t& hi, std::uint64_t& lo, int k) {
+// hi:lo shifted right by k; whatever is shifted out is ORed into the lowest bit, which is all
+// that rounding needs to know of it.
+inline void shift_right_jam(std::uint64_t& hi, std::uint64_t& lo, unsigned k) {
   if (k == 0) return;
   if (k < 64) {
     const std::uint64_t lost = lo << (64 - k);
@@ -123,10 +123,10 @@ struct Kakutyou {
   std::int32_t e;
   std::uint32_t s;
 
-  Kakutyou() = default;
   constexpr Kakutyou(std::uint64_t significand, std::int32_t exponent, std::uint32_t sign)
       : m(significand), e(exponent), s(sign) {}
   // Exact: every double is a value of the format. The arithmetic below reads doubles this way.
+  // cppcheck-suppress noExplicitConstructor ; implicit on purpose, as long double's is
   Kakutyou(double x);  // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
 
   // The 80-bit encoding: the sign and exponent word and the significand.
@@ -170,6 +170,7 @@ inline Kakutyou nan_of(Kakutyou a, Kakutyou b) {
 inline Kakutyou round_pack(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest) {
   if (!is_normal(e)) return round_pack_special(s, e, m, rest);
   if (rest > kHalf || (rest == kHalf && (m & 1U) != 0)) {
+    // cppcheck-suppress knownConditionTrueFalse ; true for m = 2^64 - 1 (cppcheck assumes less)
     if (++m == 0) {
       m = kTop;
       if (++e == kInfNan) return {kTop, kInfNan, s};
@@ -215,7 +216,7 @@ inline Kakutyou add_normalized(std::uint32_t sa, std::int32_t ea, std::uint64_t 
   // bit below the rounding position.
   std::uint64_t hi = mb;
   std::uint64_t lo = 0;
-  shift_right_jam(hi, lo, ea - eb);
+  shift_right_jam(hi, lo, static_cast<unsigned>(ea - eb));
   std::int32_t e = ea;
   if (sa == sb) {
     const std::uint64_t sum = ma + hi;
@@ -228,6 +229,8 @@ inline Kakutyou add_normalized(std::uint32_t sa, std::int32_t ea, std::uint64_t 
   const std::uint64_t borrow = lo != 0;
   lo = 0 - lo;
   hi = ma - hi - borrow;
+  // cppcheck-suppress knownConditionTrueFalse ; lo is 0 only when b lost no bits (cppcheck
+  // assumes it always is)
   if (hi == 0 && lo == 0) return {0, 0, 0};  // exact cancellation gives +0
   if ((hi & kTop) == 0) {
     if (hi != 0) {

@@ -41,7 +41,8 @@ class Random {
   // 0 <= n < bound
   std::uint64_t below(std::uint64_t bound) { return next() % bound; }
   std::int32_t between(std::int32_t lo, std::int32_t hi) {
-    return lo + static_cast<std::int32_t>(below(static_cast<std::uint64_t>(hi - lo + 1)));
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo + 1);
+    return lo + static_cast<std::int32_t>(below(span));
   }
   bool chance(unsigned percent) { return below(100) < percent; }
 
@@ -227,7 +228,7 @@ class Differential {
   double store(Kakutyou a) {
     const volatile X87 x = to_x87(a);
     const double soft = marume(a);
-    const volatile double hard = static_cast<double>(x);
+    const volatile auto hard = static_cast<double>(x);
     if (bits_of(soft) != bits_of(hard)) {
       ++failures_;
       ADD_FAILURE() << "to double " << describe(a) << ": " << std::hexfloat << soft << ", x87 "
