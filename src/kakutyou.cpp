@@ -24,7 +24,9 @@ void normalize(Kakutyou a, std::int32_t& e, std::uint64_t& m) {
 // An operation with a NaN operand gives that NaN, made quiet. Of two NaNs a quiet one wins over
 // a signalling one; otherwise the larger significand wins, and with equal significands the
 // positive one.
-Kakutyou propagate_nan(Kakutyou a, Kakutyou b) {
+Kakutyou propagate_nan(std::uint64_t ma, std::uint32_t sa, std::uint64_t mb, std::uint32_t sb) {
+  const Kakutyou a{ma, kInfNan, sa};
+  const Kakutyou b{mb, kInfNan, sb};
   Kakutyou pick = a;
   if (!is_nan(a)) {
     pick = b;
@@ -59,8 +61,10 @@ Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, st
 }
 
 // Neither is an infinity, a NaN or a zero; one is a denormal.
-Kakutyou multiply_special(Kakutyou a, Kakutyou b) {
-  const std::uint32_t s = a.s ^ b.s;
+Kakutyou multiply_special(std::uint64_t ma_, std::int32_t ea_, std::uint64_t mb_,
+                          std::int32_t eb_, std::uint32_t s) {
+  const Kakutyou a{ma_, ea_, 0};
+  const Kakutyou b{mb_, eb_, 0};
   std::int32_t ea = 0;
   std::int32_t eb = 0;
   std::uint64_t ma = 0;
@@ -71,8 +75,10 @@ Kakutyou multiply_special(Kakutyou a, Kakutyou b) {
 }
 
 // Neither is an infinity, a NaN or a zero; one is a denormal.
-Kakutyou add_special(Kakutyou a, Kakutyou b, std::uint32_t flip) {
-  const std::uint32_t sb = b.s ^ flip;
+Kakutyou add_special(std::uint64_t ma_, std::int32_t ea_, std::uint32_t sa, std::uint64_t mb_,
+                     std::int32_t eb_, std::uint32_t sb) {
+  const Kakutyou a{ma_, ea_, sa};
+  const Kakutyou b{mb_, eb_, sb};
   std::int32_t ea = 0;
   std::int32_t eb = 0;
   std::uint64_t ma = 0;
@@ -82,7 +88,8 @@ Kakutyou add_special(Kakutyou a, Kakutyou b, std::uint32_t flip) {
   return add_normalized(a.s, ea, ma, sb, eb, mb);
 }
 
-Kakutyou halve_special(Kakutyou a) {
+Kakutyou halve_special(std::uint64_t m_, std::int32_t e_, std::uint32_t s) {
+  const Kakutyou a{m_, e_, s};
   if (is_zero(a)) return a;
   std::int32_t e = 0;
   std::uint64_t m = 0;
@@ -91,7 +98,8 @@ Kakutyou halve_special(Kakutyou a) {
 }
 
 // Below the normal doubles.
-double to_double_special(Kakutyou a) {
+double to_double_special(std::uint64_t m_, std::int32_t e_, std::uint32_t s) {
+  const Kakutyou a{m_, e_, s};
   std::uint64_t bits = static_cast<std::uint64_t>(a.s) << 63;
   if (a.e != 0) {
     // Below the normal doubles (a zero or a denormal of the extended format is far below even

@@ -145,11 +145,14 @@ namespace detail {
 // different NaNs, and results below the normal range go here.
 Kakutyou from_double_subnormal(std::uint64_t bits);
 Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest);
-Kakutyou propagate_nan(Kakutyou a, Kakutyou b);
-Kakutyou multiply_special(Kakutyou a, Kakutyou b);
-Kakutyou add_special(Kakutyou a, Kakutyou b, std::uint32_t flip);
-Kakutyou halve_special(Kakutyou a);
-double to_double_special(Kakutyou a);
+// They take the fields one by one, so that a call costs the inline paths nothing to prepare.
+Kakutyou propagate_nan(std::uint64_t ma, std::uint32_t sa, std::uint64_t mb, std::uint32_t sb);
+Kakutyou multiply_special(std::uint64_t ma, std::int32_t ea, std::uint64_t mb, std::int32_t eb,
+                          std::uint32_t s);
+Kakutyou add_special(std::uint64_t ma, std::int32_t ea, std::uint32_t sa, std::uint64_t mb,
+                     std::int32_t eb, std::uint32_t sb);
+Kakutyou halve_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
+double to_double_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
 
 constexpr Kakutyou kDefaultNaN{kTop | kQuiet, kInfNan, 1};  // the x87 "real indefinite"
 
@@ -162,7 +165,7 @@ inline bool is_zero(Kakutyou a) { return a.e == 0 && a.m == 0; }
 inline Kakutyou nan_of(Kakutyou a, Kakutyou b) {
   if (!is_nan(b)) return {a.m | kQuiet, a.e, a.s};
   if (!is_nan(a) || (a.m == b.m && a.s == b.s)) return {b.m | kQuiet, b.e, b.s};
-  return propagate_nan(a, b);
+  return propagate_nan(a.m, a.s, b.m, b.s);
 }
 
 // The normalized significand m (bit 63 set) with the bits below it in rest, rounded to nearest
@@ -305,7 +308,7 @@ inline Kakutyou operator*(Kakutyou a, Kakutyou b) {
   }
   if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::multiply_infinite(a, b);
   if (is_zero(a) || is_zero(b)) return {0, 0, a.s ^ b.s};
-  return detail::multiply_special(a, b);
+  return detail::multiply_special(a.m, a.e, b.m, b.e, a.s ^ b.s);
 }
 
 inline Kakutyou operator+(Kakutyou a, Kakutyou b) {
@@ -314,7 +317,7 @@ inline Kakutyou operator+(Kakutyou a, Kakutyou b) {
   }
   if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::add_infinite(a, b, 0);
   if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 0);
-  return detail::add_special(a, b, 0);
+  return detail::add_special(a.m, a.e, a.s, b.m, b.e, b.s);
 }
 
 inline Kakutyou operator-(Kakutyou a, Kakutyou b) {
@@ -323,7 +326,7 @@ inline Kakutyou operator-(Kakutyou a, Kakutyou b) {
   }
   if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::add_infinite(a, b, 1);
   if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 1);
-  return detail::add_special(a, b, 1);
+  return detail::add_special(a.m, a.e, a.s, b.m, b.e, b.s ^ 1U);
 }
 
 inline bool operator==(Kakutyou a, Kakutyou b) {
@@ -353,7 +356,7 @@ inline bool operator>(Kakutyou a, Kakutyou b) { return b < a; }
 inline Kakutyou hanbun(Kakutyou a) {
   if (a.e > 1 && a.e < detail::kInfNan) return {a.m, a.e - 1, a.s};
   if (a.e == detail::kInfNan) return {a.m | (a.m != detail::kTop ? detail::kQuiet : 0), a.e, a.s};
-  return detail::halve_special(a);
+  return detail::halve_special(a.m, a.e, a.s);
 }
 
 // |a|; a NaN loses its sign too, as with the x87 unit's FABS.
@@ -384,7 +387,7 @@ inline double marume(Kakutyou a) {
     std::memcpy(&d, &bits, sizeof d);
     return d;
   }
-  return detail::to_double_special(a);
+  return detail::to_double_special(a.m, a.e, a.s);
 }
 
 }  // namespace nibunhou_soft

@@ -63,13 +63,14 @@ int nibunhou() {
       syuuryoumati();
       owari(0);
     }
-    const kakutyou left_by_mid = kakutyou(f_left) * f_mid;
+    const kakutyou f_left_wide = f_left;
+    const kakutyou left_by_mid = f_left_wide * f_mid;
     if (left_by_mid == zero) {
       std::printf("kai ha ireta atai no hanbun desu\n %f\n", mid);
       syuuryoumati();
       owari(0);
     }
-    if (kakutyou(f_left) * f_right > zero) {
+    if (f_left_wide * f_right > zero) {
       std::puts("error ,han-i wo minaosite kudasai \n");
       syuuryoumati();
       owari(0);
