@@ -25,8 +25,8 @@ void normalize(Kakutyou a, std::int32_t& e, std::uint64_t& m) {
 // a signalling one; otherwise the larger significand wins, and with equal significands the
 // positive one.
 Kakutyou propagate_nan(std::uint64_t ma, std::uint32_t sa, std::uint64_t mb, std::uint32_t sb) {
-  const Kakutyou a{ma, kInfNan, sa};
-  const Kakutyou b{mb, kInfNan, sb};
+  const Kakutyou a{ma, kNaN, sa};
+  const Kakutyou b{mb, kNaN, sb};
   Kakutyou pick = a;
   if (!is_nan(a)) {
     pick = b;
@@ -61,8 +61,8 @@ Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, st
 }
 
 // Neither is an infinity, a NaN or a zero; one is a denormal.
-Kakutyou multiply_special(std::uint64_t ma_, std::int32_t ea_, std::uint64_t mb_,
-                          std::int32_t eb_, std::uint32_t s) {
+Kakutyou multiply_special(std::uint64_t ma_, std::int32_t ea_, std::uint64_t mb_, std::int32_t eb_,
+                          std::uint32_t s) {
   const Kakutyou a{ma_, ea_, 0};
   const Kakutyou b{mb_, eb_, 0};
   std::int32_t ea = 0;

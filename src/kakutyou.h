@@ -48,7 +48,8 @@ constexpr std::uint64_t kTop = std::uint64_t{1} << 63;    // the integer bit
 constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;   // half of the last place, in the rest
 constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;  // the quiet bit of a NaN
 constexpr std::int32_t kBias = 16383;
-constexpr std::int32_t kInfNan = 32767;  // the exponent field of infinities and NaNs
+constexpr std::int32_t kInfNan = 32767;  // the exponent field of infinities (and NaNs)
+constexpr std::int32_t kNaN = 32768;     // a NaN's e here, which the encoding writes as 32767
 
 // hi:lo = a * b.
 inline void mul64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo) {
@@ -115,7 +116,9 @@ inline void shift_right_jam(std::uint64_t& hi, std::uint64_t& lo, unsigned k) {
 // (-1)^s * m * 2^(max(e, 1) - 16383 - 63):
 //   e in 1..32766   normal, the integer bit (bit 63) of m set;
 //   e = 0           zero (m = 0) or denormal (bit 63 clear);
-//   e = 32767       infinity (m = 2^63) or NaN (m = 2^63 and a non-zero fraction).
+//   e = 32767       infinity (m = 2^63);
+//   e = 32768       NaN (bit 63 of m set and a non-zero fraction): the encoding's exponent field
+//                   is 32767 as for infinity, but a NaN of its own tells apart in one comparison.
 // Those are the encodings the x87 unit produces; its unsupported ones (an unnormal, a
 // pseudo-NaN) never arise here and are not given a meaning.
 struct Kakutyou {
@@ -131,11 +134,13 @@ struct Kakutyou {
 
   // The 80-bit encoding: the sign and exponent word and the significand.
   [[nodiscard]] std::uint16_t sign_exponent() const {
-    return static_cast<std::uint16_t>((s << 15) | static_cast<std::uint32_t>(e));
+    const std::uint32_t field = e == 32768 ? 32767U : static_cast<std::uint32_t>(e);
+    return static_cast<std::uint16_t>((s << 15) | field);
   }
   static Kakutyou from_encoding(std::uint16_t sign_exponent, std::uint64_t significand) {
-    return {significand, static_cast<std::int32_t>(sign_exponent & 0x7fffU),
-            static_cast<std::uint32_t>(sign_exponent >> 15)};
+    auto field = static_cast<std::int32_t>(sign_exponent & 0x7fffU);
+    if (field == 32767 && significand != (std::uint64_t{1} << 63)) field = 32768;
+    return {significand, field, static_cast<std::uint32_t>(sign_exponent >> 15)};
   }
 };
 
@@ -154,17 +159,17 @@ Kakutyou add_special(std::uint64_t ma, std::int32_t ea, std::uint32_t sa, std::u
 Kakutyou halve_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
 double to_double_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
 
-constexpr Kakutyou kDefaultNaN{kTop | kQuiet, kInfNan, 1};  // the x87 "real indefinite"
+constexpr Kakutyou kDefaultNaN{kTop | kQuiet, kNaN, 1};  // the x87 "real indefinite"
 
 inline bool is_normal(std::int32_t e) { return static_cast<std::uint32_t>(e - 1) < 32766U; }
-inline bool is_nan(Kakutyou a) { return a.e == kInfNan && a.m != kTop; }
+inline bool is_nan(Kakutyou a) { return a.e == kNaN; }
 inline bool is_zero(Kakutyou a) { return a.e == 0 && a.m == 0; }
 
 // The result of an operation with a NaN operand: that NaN, made quiet; of two, the one that
 // propagate_nan picks.
 inline Kakutyou nan_of(Kakutyou a, Kakutyou b) {
-  if (!is_nan(b)) return {a.m | kQuiet, a.e, a.s};
-  if (!is_nan(a) || (a.m == b.m && a.s == b.s)) return {b.m | kQuiet, b.e, b.s};
+  if (!is_nan(b)) return {a.m | kQuiet, kNaN, a.s};
+  if (!is_nan(a) || (a.m == b.m && a.s == b.s)) return {b.m | kQuiet, kNaN, b.s};
   return propagate_nan(a.m, a.s, b.m, b.s);
 }
 
@@ -289,8 +294,11 @@ inline Kakutyou::Kakutyou(double x) {
   } else if (field != 0) {
     // Infinity, or a NaN: a signalling one is made quiet as it is loaded.
     m = detail::kTop | (bits << 11);
-    if (m != detail::kTop) m |= detail::kQuiet;
     e = detail::kInfNan;
+    if ((bits << 12) != 0) {
+      m |= detail::kQuiet;
+      e = detail::kNaN;
+    }
   } else if ((bits << 1) == 0) {
     m = 0;
     e = 0;
@@ -306,7 +314,7 @@ inline Kakutyou operator*(Kakutyou a, Kakutyou b) {
   if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
     return detail::multiply_normalized(a.s ^ b.s, a.e, a.m, b.e, b.m);
   }
-  if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::multiply_infinite(a, b);
+  if (a.e >= detail::kInfNan || b.e >= detail::kInfNan) return detail::multiply_infinite(a, b);
   if (is_zero(a) || is_zero(b)) return {0, 0, a.s ^ b.s};
   return detail::multiply_special(a.m, a.e, b.m, b.e, a.s ^ b.s);
 }
@@ -315,7 +323,7 @@ inline Kakutyou operator+(Kakutyou a, Kakutyou b) {
   if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
     return detail::add_normalized(a.s, a.e, a.m, b.s, b.e, b.m);
   }
-  if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::add_infinite(a, b, 0);
+  if (a.e >= detail::kInfNan || b.e >= detail::kInfNan) return detail::add_infinite(a, b, 0);
   if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 0);
   return detail::add_special(a.m, a.e, a.s, b.m, b.e, b.s);
 }
@@ -324,7 +332,7 @@ inline Kakutyou operator-(Kakutyou a, Kakutyou b) {
   if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
     return detail::add_normalized(a.s, a.e, a.m, b.s ^ 1U, b.e, b.m);
   }
-  if (a.e == detail::kInfNan || b.e == detail::kInfNan) return detail::add_infinite(a, b, 1);
+  if (a.e >= detail::kInfNan || b.e >= detail::kInfNan) return detail::add_infinite(a, b, 1);
   if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 1);
   return detail::add_special(a.m, a.e, a.s, b.m, b.e, b.s ^ 1U);
 }
@@ -355,7 +363,8 @@ inline bool operator>(Kakutyou a, Kakutyou b) { return b < a; }
 // a / 2.
 inline Kakutyou hanbun(Kakutyou a) {
   if (a.e > 1 && a.e < detail::kInfNan) return {a.m, a.e - 1, a.s};
-  if (a.e == detail::kInfNan) return {a.m | (a.m != detail::kTop ? detail::kQuiet : 0), a.e, a.s};
+  if (a.e == detail::kInfNan) return a;
+  if (a.e == detail::kNaN) return {a.m | detail::kQuiet, a.e, a.s};
   return detail::halve_special(a.m, a.e, a.s);
 }
 

@@ -65,6 +65,11 @@ std::uint64_t bits_of(double d) {
   return bits;
 }
 
+// A NaN or an infinity by its encoding: exponent field 32767, significand m.
+Kakutyou encoded(std::uint64_t m, std::uint32_t sign) {
+  return Kakutyou::from_encoding(static_cast<std::uint16_t>((sign << 15) | 0x7fffU), m);
+}
+
 std::string describe(Kakutyou a) {
   char text[64];
   std::snprintf(text, sizeof text, "%04x:%016llx", a.sign_exponent(),
@@ -114,14 +119,14 @@ class Operands {
       case 1:
         return {kTop, 32767, sign()};
       case 2:  // quiet NaN
-        return {kTop | kQuiet | (random_.next() >> 2) * random_.below(2), 32767, sign()};
+        return encoded(kTop | kQuiet | (random_.next() >> 2) * random_.below(2), sign());
       case 3: {  // signalling NaN
         std::uint64_t payload = random_.next() >> 2;
         if (payload == 0) payload = 1;
-        return {kTop | payload, 32767, sign()};
+        return encoded(kTop | payload, sign());
       }
       case 4:
-        return {kTop | kQuiet, 32767, 1};  // the default NaN
+        return encoded(kTop | kQuiet, 1);  // the default NaN
       default: {                           // denormal
         std::uint64_t m = random_.next() >> (1 + random_.below(63));
         if (m == 0) m = 1;
@@ -407,11 +412,11 @@ TEST(SoftExtended, ZerosInfinitiesNaNsAndDenormals) {
                             {0, 0, 1},
                             {kTop, 32767, 0},
                             {kTop, 32767, 1},
-                            {kTop | kQuiet, 32767, 1},
-                            {kTop | kQuiet, 32767, 0},
-                            {kTop | kQuiet | 5, 32767, 0},
-                            {kTop | 5, 32767, 1},
-                            {kTop | 7, 32767, 0},
+                            encoded(kTop | kQuiet, 1),
+                            encoded(kTop | kQuiet, 0),
+                            encoded(kTop | kQuiet | 5, 0),
+                            encoded(kTop | 5, 1),
+                            encoded(kTop | 7, 0),
                             {1, 0, 0},
                             {kTop - 1, 0, 1},
                             {kTop, 1, 0},
