@@ -13,7 +13,9 @@ status=0
 for file in bin/nibunhou bin/pgnuplot; do
   [ -x "$prefix/$file" ] || { echo "missing or not executable: $file"; status=1; }
 done
-[ -f "$prefix/$mandir/man1/nibunhou.1" ] || { echo "missing: $mandir/man1/nibunhou.1"; status=1; }
+for page in nibunhou.1 pgnuplot.1; do
+  [ -f "$prefix/$mandir/man1/$page" ] || { echo "missing: $mandir/man1/$page"; status=1; }
+done
 [ $status = 0 ] || exit 1
 
 out=$(echo "0 5 q" | "$prefix/bin/nibunhou")
