@@ -146,11 +146,11 @@ struct Kakutyou {
 
 namespace detail {
 
-// Normal operands, infinities and NaNs take the inline paths; zeros and denormals, two
-// different NaNs, and results below the normal range go here.
+// Normal operands, zeros, infinities and NaNs take the inline paths; denormals, two different
+// NaNs, and results below the normal range go here. These take the fields one by one, so that a
+// call costs the inline paths nothing to prepare.
 Kakutyou from_double_subnormal(std::uint64_t bits);
 Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest);
-// They take the fields one by one, so that a call costs the inline paths nothing to prepare.
 Kakutyou propagate_nan(std::uint64_t ma, std::uint32_t sa, std::uint64_t mb, std::uint32_t sb);
 Kakutyou multiply_special(std::uint64_t ma, std::int32_t ea, std::uint64_t mb, std::int32_t eb,
                           std::uint32_t s);
