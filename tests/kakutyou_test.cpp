@@ -316,6 +316,47 @@ TEST(SoftExtended, ExponentGapsAroundTheSignificandWidth) {
   EXPECT_GE(d.count(), 4000000U);
 }
 
+// Differences of neighbours, where almost everything cancels (also across a power of two, where
+// the larger one's significand is 2^63 and the smaller one's all ones), and sums and products
+// whose rounding carries out of an all-ones significand: at the top of the range into infinity,
+// at the bottom out of the denormals.
+TEST(SoftExtended, CancellationAndCarriesAtTheEdges) {
+  Differential d;
+  Operands o(7);
+  Random& r = o.random();
+  for (int i = 0; i < kRounds && !d.failed(); ++i) {
+    const std::int32_t e = r.chance(80) ? r.between(2, 32766) : r.between(2, 80);
+    const std::uint32_t s = o.sign();
+    const auto k = r.below(1U << r.below(40));
+    const Kakutyou a{o.significand(), e, s};
+    const Kakutyou below{a.m > kTop + k ? a.m - k - 1 : ~std::uint64_t{0} - k, e, s};
+    const Kakutyou binade{kTop, e, s};
+    const Kakutyou under{~std::uint64_t{0} - k, e - 1, s};
+    d.sub(a, below);
+    d.sub(below, a);
+    d.sub(binade, under);
+    d.sub(under, binade);
+    d.add(binade, Kakutyou{under.m, under.e, s ^ 1U});
+  }
+  for (std::uint64_t k = 0; k < 64 && !d.failed(); ++k) {
+    for (const std::int32_t e : {32766, 32700, 1, 2, 70}) {
+      for (std::int32_t gap = 60; gap <= 68; ++gap) {
+        const Kakutyou top{~std::uint64_t{0} - k, e, o.sign()};
+        const Kakutyou small{kTop | (std::uint64_t{1} << k), std::max(1, e - gap), top.s};
+        d.add(top, small);
+        d.sub(top, Kakutyou{small.m, small.e, small.s ^ 1U});
+      }
+      // All-ones significands whose product rounds up, at the top and at the bottom.
+      const Kakutyou a{~std::uint64_t{0} - k, e, o.sign()};
+      const Kakutyou b{~std::uint64_t{0} - (k << 20), 16383 + (e > 16383 ? 0 : -e), o.sign()};
+      d.mul(a, b);
+      d.mul(b, a);
+      d.mul(a, Kakutyou{kTop + k, 16383, 0});
+    }
+  }
+  EXPECT_GE(d.count(), 1000000U);
+}
+
 // Two odd factors whose bit widths add up to 64 or 65 give products whose dropped bits are
 // exactly a half (one odd bit dropped) or a quarter / three quarters; wider ones give every
 // sticky pattern. Near the bottom of the range the tie falls on a denormal's last place.
