@@ -120,7 +120,10 @@ inline void shift_right_jam(std::uint64_t& hi, std::uint64_t& lo, unsigned k) {
 //   e = 32768       NaN (bit 63 of m set and a non-zero fraction): the encoding's exponent field
 //                   is 32767 as for infinity, but a NaN of its own tells apart in one comparison.
 // Those are the encodings the x87 unit produces; its unsupported ones (an unnormal, a
-// pseudo-NaN) never arise here and are not given a meaning.
+// pseudo-NaN) never arise here and are not given a meaning. Results beyond the exponent range
+// overflow to infinity and results below it underflow gradually, as on the x87 unit, although
+// the program never meets either: a product of five doubles lies between 2^-5370 and 2^5120,
+// far inside the range of 2^-16445 to 2^16384.
 struct Kakutyou {
   std::uint64_t m;
   std::int32_t e;
