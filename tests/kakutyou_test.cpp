@@ -327,7 +327,7 @@ TEST(SoftExtended, CancellationAndCarriesAtTheEdges) {
   for (int i = 0; i < kRounds && !d.failed(); ++i) {
     const std::int32_t e = r.chance(80) ? r.between(2, 32766) : r.between(2, 80);
     const std::uint32_t s = o.sign();
-    const auto k = r.below(1U << r.below(40));
+    const auto k = r.below(std::uint64_t{1} << r.below(40));
     const Kakutyou a{o.significand(), e, s};
     const Kakutyou below{a.m > kTop + k ? a.m - k - 1 : ~std::uint64_t{0} - k, e, s};
     const Kakutyou binade{kTop, e, s};
