@@ -40,7 +40,7 @@ Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, st
   // Below the normal range: denormalize the exact result, then round once. A carry into the
   // integer bit gives the smallest normal value; nothing left gives a zero with the sign.
   shift_right_jam(m, rest, static_cast<unsigned>(1 - e));
-  if (rest > kHalf || (rest == kHalf && (m & 1U) != 0)) ++m;
+  if (rounds_up(m, rest)) ++m;
   return {m, (m & kTop) != 0 ? 1 : 0, s};
 }
 
@@ -76,12 +76,10 @@ double to_double_special(std::uint64_t m, std::int32_t e, std::uint32_t s) {
     // once from the exact value. A carry to 2^52 is the encoding of the smallest normal double.
     std::uint64_t rest = 0;
     shift_right_jam(m, rest, static_cast<unsigned>(-1011 - (e - kBias)));
-    if (rest > kHalf || (rest == kHalf && (m & 1U) != 0)) ++m;
+    if (rounds_up(m, rest)) ++m;
     bits |= m;
   }
-  double d = 0;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
+  return double_of(bits);
 }
 
 }  // namespace nibunhou_soft::detail

@@ -21,6 +21,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #ifdef __FAST_MATH__
 #error "nibunhou must not be built with -ffast-math: its floating-point results are exact"
@@ -86,6 +87,18 @@ inline int clz64(std::uint64_t x) {
   }
   return n;
 #endif
+}
+
+// Whether a significand m with the bits below its last place in rest (left-aligned) rounds up:
+// to nearest, ties to even.
+inline bool rounds_up(std::uint64_t m, std::uint64_t rest) {
+  return rest > kHalf || (rest == kHalf && (m & 1U) != 0);
+}
+
+inline double double_of(std::uint64_t bits) {
+  double d = 0;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
 }
 
 // hi:lo shifted right by k; whatever is shifted out is ORed into the lowest bit, which is all
@@ -180,7 +193,7 @@ inline Kakutyou nan_of(Kakutyou a, Kakutyou b) {
 // even, at exponent e, which may lie outside the normal range before rounding.
 inline Kakutyou round_pack(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest) {
   if (!is_normal(e)) return round_pack_special(s, e, m, rest);
-  if (rest > kHalf || (rest == kHalf && (m & 1U) != 0)) {
+  if (rounds_up(m, rest)) {
     // cppcheck-suppress knownConditionTrueFalse ; true for m = 2^64 - 1 (cppcheck assumes less)
     if (++m == 0) {
       m = kTop;
@@ -212,15 +225,9 @@ inline Kakutyou multiply_normalized(std::uint32_t s, std::int32_t ea, std::uint6
 inline Kakutyou add_normalized(std::uint32_t sa, std::int32_t ea, std::uint64_t ma,
                                std::uint32_t sb, std::int32_t eb, std::uint64_t mb) {
   if (ea < eb || (ea == eb && ma < mb)) {
-    std::uint32_t ts = sa;
-    sa = sb;
-    sb = ts;
-    std::int32_t te = ea;
-    ea = eb;
-    eb = te;
-    std::uint64_t tm = ma;
-    ma = mb;
-    mb = tm;
+    std::swap(sa, sb);
+    std::swap(ea, eb);
+    std::swap(ma, mb);
   }
   // |a| >= |b|: align b below a, keeping what falls off as a sticky bit. There are 64 bits of
   // room below the significand, so a normalization shift after a subtraction keeps the sticky
@@ -322,6 +329,8 @@ inline Kakutyou operator*(Kakutyou a, Kakutyou b) {
   return detail::multiply_special(a.m, a.e, b.m, b.e, a.s ^ b.s);
 }
 
+// The two are written out apiece: behind a shared inline helper GCC stops inlining the fast
+// path into the polynomial, and the software rows of the benchmark grow by half.
 inline Kakutyou operator+(Kakutyou a, Kakutyou b) {
   if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
     return detail::add_normalized(a.s, a.e, a.m, b.s, b.e, b.m);
@@ -380,32 +389,31 @@ inline double marume(Kakutyou a) {
   const std::int32_t exponent = a.e - detail::kBias;
   if (exponent >= -1022 && exponent <= 1023) {
     std::uint64_t keep = a.m >> 11;
-    const std::uint64_t rest = a.m & 0x7ffU;
-    if (rest > 0x400U || (rest == 0x400U && (keep & 1U) != 0)) ++keep;
+    if (detail::rounds_up(keep, a.m << 53)) ++keep;  // the eleven bits below the last place
     // keep has its integer bit (bit 52) set, which adds one to the exponent field; a carry out
     // of the significand adds one more, up to the encoding of infinity.
-    const std::uint64_t bits = (static_cast<std::uint64_t>(a.s) << 63) +
-                               (static_cast<std::uint64_t>(exponent + 1022) << 52) + keep;
-    double d = 0;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
+    return detail::double_of((static_cast<std::uint64_t>(a.s) << 63) +
+                             (static_cast<std::uint64_t>(exponent + 1022) << 52) + keep);
   }
   if (exponent > 1023) {
     // An infinity, a NaN (quiet, with the top of its fraction), or beyond the double range.
     std::uint64_t bits = (static_cast<std::uint64_t>(a.s) << 63) | (std::uint64_t{0x7ff} << 52);
     if (is_nan(a))
       bits |= (std::uint64_t{1} << 51) | ((a.m >> 11) & ((std::uint64_t{1} << 52) - 1));
-    double d = 0;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
+    return detail::double_of(bits);
   }
   return detail::to_double_special(a.m, a.e, a.s);
 }
 
 }  // namespace nibunhou_soft
 
-#if !defined(NIBUNHOU_SOFT_EXTENDED) && (defined(__i386__) || defined(__x86_64__)) && \
-    FLT_RADIX == 2 && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381
+// Whether long double is the x87 format itself, which the tests also ask to find a reference.
+#if (defined(__i386__) || defined(__x86_64__)) && FLT_RADIX == 2 && LDBL_MANT_DIG == 64 && \
+    LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381
+#define NIBUNHOU_X87_LONG_DOUBLE 1
+#endif
+
+#if defined(NIBUNHOU_X87_LONG_DOUBLE) && !defined(NIBUNHOU_SOFT_EXTENDED)
 #define NIBUNHOU_HARDWARE_EXTENDED 1
 
 #include <cmath>

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "kakutyou.h"
 #include "nibunhou.h"
 
 namespace {
@@ -75,8 +75,7 @@ TEST(Polynomial, NoDoubleIsAnExactRoot) {
 // the x87 unit's, bit for bit, at the exact points above, at the extremes of the double range and
 // at thousands of doubles of every magnitude.
 
-#if (defined(__i386__) || defined(__x86_64__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-#define X87_REFERENCE 1
+#ifdef NIBUNHOU_X87_LONG_DOUBLE
 // The polynomial as the x87 unit forms it, whichever arithmetic this build of f uses.
 double x87_f(double x) {
   const volatile long double v = x;
@@ -155,7 +154,7 @@ TEST(Polynomial, TheProgramGivesTheX87UnitsBits) {
   out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());  // Windows' line ends
   ASSERT_EQ(out.size(), xs.size() * 17) << "one line per value";
   for (size_t i = 0; i < xs.size(); ++i) {
-#ifdef X87_REFERENCE
+#ifdef NIBUNHOU_X87_LONG_DOUBLE
     const double expected = x87_f(xs[i]);
 #else
     const double expected = f(xs[i]);

@@ -19,7 +19,7 @@ namespace {
 
 using nibunhou_soft::Kakutyou;
 
-#if (defined(__i386__) || defined(__x86_64__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#if defined(NIBUNHOU_X87_LONG_DOUBLE)
 #define X87_REFERENCE 1
 using X87 = long double;
 #elif (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__) && !defined(__clang__)
@@ -530,6 +530,7 @@ TEST(SoftExtended, AgainstTheX87Unit) {
 TEST(SoftExtended, IsWhatTheTargetGets) {
 #if !defined(NIBUNHOU_SOFT_EXTENDED) && (defined(__i386__) || defined(__x86_64__)) && \
     LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+  // Spelled out here rather than through kakutyou.h's own test, which this checks.
   EXPECT_TRUE((std::is_same<kakutyou, long double>::value));
 #else
   EXPECT_TRUE((std::is_same<kakutyou, Kakutyou>::value));
