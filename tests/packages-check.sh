@@ -3,11 +3,11 @@
 # each holds exactly the files it should with the right modes, the control fields are the ones
 # Debian expects, and the stated Depends of the cross-built arm64 package cover what its program
 # needs from the C library.
-# usage: packages-check.sh SOURCE_DIR OUT
+# usage: packages-check.sh SOURCE_DIR OUT VERSION
 set -u
 source_dir=$1
 out=$2
-version=$(sed -n 's/^project(nibunhou VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+version=$3
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 

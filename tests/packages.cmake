@@ -1,12 +1,24 @@
 # The release packages (packaging/build): made and unpacked once, then lintian and their
 # contents, each package's program through the outcome table (the arm64 one under qemu-user, the
 # .exe under wine), and a real install and removal of the amd64 package where that is allowed.
+find_program(NIBUNHOU_LINTIAN lintian)
+find_program(NIBUNHOU_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(NIBUNHOU_GROFF groff)
+if(NOT NIBUNHOU_CXX_aarch64 OR NOT NIBUNHOU_QEMU_aarch64 OR NOT NIBUNHOU_MINGW_CXX OR
+   NOT NIBUNHOU_WINE OR NOT NIBUNHOU_LINTIAN OR NOT NIBUNHOU_DPKG_SHLIBDEPS OR NOT NIBUNHOU_GROFF)
+  nibunhou_missing_toolchain(packages.build "the package tests need the Debian packages \
+g++-aarch64-linux-gnu, qemu-user, g++-mingw-w64-x86-64-posix, wine64, lintian, dpkg-dev and groff")
+  return()
+endif()
+
 set(packages_out ${PROJECT_BINARY_DIR}/packages)
 add_test(NAME packages.build
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-build.sh ${PROJECT_SOURCE_DIR} ${packages_out})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-build.sh ${PROJECT_SOURCE_DIR} ${packages_out}
+    ${PROJECT_VERSION})
 set_tests_properties(packages.build PROPERTIES FIXTURES_SETUP packages)
 add_test(NAME packages.contents
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-check.sh ${PROJECT_SOURCE_DIR} ${packages_out})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-check.sh ${PROJECT_SOURCE_DIR} ${packages_out}
+    ${PROJECT_VERSION})
 
 set(unpacked ${packages_out}/unpacked)
 add_test(NAME packages.amd64_outcomes COMMAND dialogue_test "--gtest_filter=Outcomes/*")

@@ -5,39 +5,17 @@ find_program(NIBUNHOU_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 find_program(NIBUNHOU_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
 
 if(NOT NIBUNHOU_MINGW_CXX OR NOT NIBUNHOU_WINE OR NOT NIBUNHOU_WINESERVER)
-  set(missing "the Windows build needs the Debian packages g++-mingw-w64-x86-64-posix and wine64")
-  if("$ENV{CI}" STREQUAL "true")
-    message(FATAL_ERROR "${missing}")
-  endif()
-  message(WARNING "${missing}; its tests report themselves as skipped")
-  add_test(NAME windows.dialogue COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${missing}")
-  set_tests_properties(windows.dialogue PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
+  nibunhou_missing_toolchain(windows.dialogue
+    "the Windows build needs the Debian packages g++-mingw-w64-x86-64-posix and wine64")
   return()
 endif()
 
-include(ExternalProject)
 # Two builds: long double (the x87 format with mingw-w64), and the software arithmetic forced.
 set(windows_build ${PROJECT_BINARY_DIR}/windows)
-set(windows_soft_build ${PROJECT_BINARY_DIR}/windows-soft)
-foreach(variant windows windows-soft)
-  set(soft OFF)
-  if(variant STREQUAL "windows-soft")
-    set(soft ON)
-  endif()
-  ExternalProject_Add(nibunhou_${variant}
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${PROJECT_BINARY_DIR}/${variant}
-    CMAKE_ARGS
-      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-      -DCMAKE_BUILD_TYPE=Release
-      -DBUILD_TESTING=OFF
-      -DNIBUNHOU_TEST_PROGRAMS=ON
-      -DNIBUNHOU_WERROR=ON
-      -DNIBUNHOU_SOFT_EXTENDED=${soft}
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
-  add_dependencies(dialogue_test nibunhou_${variant})
-endforeach()
+set(mingw_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
+nibunhou_other_build(windows ${windows_build} ${mingw_toolchain})
+nibunhou_other_build(windows-soft ${PROJECT_BINARY_DIR}/windows-soft ${mingw_toolchain}
+  -DNIBUNHOU_SOFT_EXTENDED=ON)
 
 # A prefix of our own in the build tree; creating it takes a few seconds, once. Its server is
 # kept running for the whole table (each start of a server costs seconds) and stopped after it.
@@ -58,9 +36,9 @@ set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONM
 foreach(variant windows windows-soft)
   set(build ${PROJECT_BINARY_DIR}/${variant})
   add_test(NAME ${variant}.dialogue
-    COMMAND dialogue_test "--gtest_filter=Outcomes/*:ClosingPrompt/*:UnreadableNumber/*:Driven.*")
+    COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}")
   add_test(NAME ${variant}.polynomial
-    COMMAND polynomial_test "--gtest_filter=Polynomial.TheProgramGivesTheX87UnitsBits")
+    COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
   set_tests_properties(${variant}.dialogue ${variant}.polynomial PROPERTIES
     FIXTURES_REQUIRED wine
     ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${build}/src/nibunhou.exe;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values.exe;NIBUNHOU_CRLF=1")
