@@ -7,6 +7,27 @@ namespace nibunhou_soft::detail {
 
 namespace {
 
+// hi:lo shifted right by k; whatever is shifted out is ORed into the lowest bit, which is all
+// that rounding needs to know of it.
+void shift_right_jam(std::uint64_t& hi, std::uint64_t& lo, unsigned k) {
+  if (k == 0) return;
+  if (k < 64) {
+    const std::uint64_t lost = lo << (64 - k);
+    lo = (hi << (64 - k)) | (lo >> k) | (lost != 0);
+    hi >>= k;
+  } else if (k == 64) {
+    lo = hi | (lo != 0);
+    hi = 0;
+  } else if (k < 128) {
+    const std::uint64_t lost = (hi << (128 - k)) | lo;
+    lo = (hi >> (k - 64)) | (lost != 0);
+    hi = 0;
+  } else {
+    lo = (hi | lo) != 0;
+    hi = 0;
+  }
+}
+
 // A finite non-zero value's significand normalized: a denormal (exponent field 0) gets an
 // exponent below 1.
 void normalize(std::int32_t& e, std::uint64_t& m) {
@@ -27,14 +48,6 @@ Kakutyou propagate_nan(std::uint64_t ma, std::uint32_t sa, std::uint64_t mb, std
   return pick_b ? Kakutyou{mb | kQuiet, kNaN, sb} : Kakutyou{ma | kQuiet, kNaN, sa};
 }
 
-// A subnormal double, fraction * 2^-1074, is a normal value of the extended format.
-Kakutyou from_double_subnormal(std::uint64_t bits) {
-  const auto s = static_cast<std::uint32_t>(bits >> 63);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const int n = clz64(fraction);
-  return {fraction << n, 15372 - n, s};
-}
-
 Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest) {
   if (e >= kInfNan) return {kTop, kInfNan, s};
   // Below the normal range: denormalize the exact result, then round once. A carry into the
@@ -49,7 +62,9 @@ Kakutyou multiply_special(std::uint64_t ma, std::int32_t ea, std::uint64_t mb, s
                           std::uint32_t s) {
   normalize(ea, ma);
   normalize(eb, mb);
-  return multiply_normalized(s, ea, ma, eb, mb);
+  Kakutyou r{0, 0, 0};
+  multiply_normalized(r, s, ea, ma, eb, mb);
+  return r;
 }
 
 // Neither is an infinity, a NaN or a zero; one is a denormal.
@@ -57,14 +72,18 @@ Kakutyou add_special(std::uint64_t ma, std::int32_t ea, std::uint32_t sa, std::u
                      std::int32_t eb, std::uint32_t sb) {
   normalize(ea, ma);
   normalize(eb, mb);
-  return add_normalized(sa, ea, ma, sb, eb, mb);
+  Kakutyou r{0, 0, 0};
+  add_normalized(r, sa, ea, ma, sb, eb, mb);
+  return r;
 }
 
 // A zero, a denormal, or a normal value with the smallest exponent.
 Kakutyou halve_special(std::uint64_t m, std::int32_t e, std::uint32_t s) {
   if (e == 0 && m == 0) return {0, 0, s};
   normalize(e, m);
-  return round_pack(s, e - 1, m, 0);
+  Kakutyou r{0, 0, 0};
+  round_pack(r, s, e - 1, m, 0);
+  return r;
 }
 
 // Below the normal doubles.

@@ -101,27 +101,6 @@ inline double double_of(std::uint64_t bits) {
   return d;
 }
 
-// hi:lo shifted right by k; whatever is shifted out is ORed into the lowest bit, which is all
-// that rounding needs to know of it.
-inline void shift_right_jam(std::uint64_t& hi, std::uint64_t& lo, unsigned k) {
-  if (k == 0) return;
-  if (k < 64) {
-    const std::uint64_t lost = lo << (64 - k);
-    lo = (hi << (64 - k)) | (lo >> k) | (lost != 0);
-    hi >>= k;
-  } else if (k == 64) {
-    lo = hi | (lo != 0);
-    hi = 0;
-  } else if (k < 128) {
-    const std::uint64_t lost = (hi << (128 - k)) | lo;
-    lo = (hi >> (k - 64)) | (lost != 0);
-    hi = 0;
-  } else {
-    lo = (hi | lo) != 0;
-    hi = 0;
-  }
-}
-
 }  // namespace detail
 
 // A value in the x87 extended format, its fields held apart: the sign s (0 or 1), the exponent
@@ -162,51 +141,86 @@ struct Kakutyou {
 
 namespace detail {
 
-// Normal operands, zeros, infinities and NaNs take the inline paths; denormals, two different
-// NaNs, and results below the normal range go here. These take the fields one by one, so that a
-// call costs the inline paths nothing to prepare.
-Kakutyou from_double_subnormal(std::uint64_t bits);
-Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest);
-Kakutyou propagate_nan(std::uint64_t ma, std::uint32_t sa, std::uint64_t mb, std::uint32_t sb);
-Kakutyou multiply_special(std::uint64_t ma, std::int32_t ea, std::uint64_t mb, std::int32_t eb,
-                          std::uint32_t s);
-Kakutyou add_special(std::uint64_t ma, std::int32_t ea, std::uint32_t sa, std::uint64_t mb,
-                     std::int32_t eb, std::uint32_t sb);
-Kakutyou halve_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
-double to_double_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
+// The operations below take their common cases inline: normal operands, and NaNs (a search
+// that starts from a NaN end meets nothing else). The rest goes out of line to kakutyou.cpp:
+// zeros, infinities, denormals, two different NaNs, and results outside the normal range. So
+// each operator stays small enough for the compilers' own inlining rules at -O2 (GCC's and
+// Clang's alike), and where one is not inlined, its call still runs the fast path straight
+// through.
+#if defined(__GNUC__) || defined(__clang__)
+#define NIBUNHOU_COLD __attribute__((cold, noinline))
+#define NIBUNHOU_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define NIBUNHOU_COLD __declspec(noinline)
+#define NIBUNHOU_INLINE __forceinline
+#else
+#define NIBUNHOU_COLD
+#define NIBUNHOU_INLINE inline
+#endif
+NIBUNHOU_COLD Kakutyou round_pack_special(std::uint32_t s, std::int32_t e, std::uint64_t m,
+                                          std::uint64_t rest);
+NIBUNHOU_COLD Kakutyou propagate_nan(std::uint64_t ma, std::uint32_t sa, std::uint64_t mb,
+                                     std::uint32_t sb);
+NIBUNHOU_COLD Kakutyou multiply_special(std::uint64_t ma, std::int32_t ea, std::uint64_t mb,
+                                        std::int32_t eb, std::uint32_t s);
+NIBUNHOU_COLD Kakutyou add_special(std::uint64_t ma, std::int32_t ea, std::uint32_t sa,
+                                   std::uint64_t mb, std::int32_t eb, std::uint32_t sb);
+NIBUNHOU_COLD Kakutyou halve_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
+NIBUNHOU_COLD double to_double_special(std::uint64_t m, std::int32_t e, std::uint32_t s);
 
 constexpr Kakutyou kDefaultNaN{kTop | kQuiet, kNaN, 1};  // the x87 "real indefinite"
 
 inline bool is_normal(std::int32_t e) { return static_cast<std::uint32_t>(e - 1) < 32766U; }
-inline bool is_nan(Kakutyou a) { return a.e == kNaN; }
-inline bool is_zero(Kakutyou a) { return a.e == 0 && a.m == 0; }
+inline bool is_nan(const Kakutyou& a) { return a.e == kNaN; }
+inline bool is_zero(const Kakutyou& a) { return a.e == 0 && a.m == 0; }
 
-// The result of an operation with a NaN operand: that NaN, made quiet; of two, the one that
-// propagate_nan picks.
-inline Kakutyou nan_of(Kakutyou a, Kakutyou b) {
-  if (!is_nan(b)) return {a.m | kQuiet, kNaN, a.s};
-  if (!is_nan(a) || (a.m == b.m && a.s == b.s)) return {b.m | kQuiet, kNaN, b.s};
-  return propagate_nan(a.m, a.s, b.m, b.s);
+// The inline operations below write their result into r, field by field, rather than return
+// it, and take what an out-of-line call returns into r with set: a value returned from several
+// places, or stored whole, travels as two packed 64-bit words, which Clang merges before it
+// unpacks them, so that every operation in a chain paid for packing and unpacking and tested
+// again what the one before already knew.
+NIBUNHOU_INLINE void set(Kakutyou& r, std::uint64_t m, std::int32_t e, std::uint32_t s) {
+  r.m = m;
+  r.e = e;
+  r.s = s;
+}
+NIBUNHOU_INLINE void set(Kakutyou& r, const Kakutyou& t) { set(r, t.m, t.e, t.s); }
+
+// The result of an operation whose first operand a is a NaN: a made quiet, unless b is another
+// NaN, which propagate_nan chooses between.
+NIBUNHOU_INLINE void nan_of(Kakutyou& r, const Kakutyou& a, const Kakutyou& b) {
+  if (!is_nan(b) || (a.m == b.m && a.s == b.s)) {
+    set(r, a.m | kQuiet, kNaN, a.s);
+  } else {
+    set(r, propagate_nan(a.m, a.s, b.m, b.s));
+  }
 }
 
 // The normalized significand m (bit 63 set) with the bits below it in rest, rounded to nearest
 // even, at exponent e, which may lie outside the normal range before rounding.
-inline Kakutyou round_pack(std::uint32_t s, std::int32_t e, std::uint64_t m, std::uint64_t rest) {
-  if (!is_normal(e)) return round_pack_special(s, e, m, rest);
+NIBUNHOU_INLINE void round_pack(Kakutyou& r, std::uint32_t s, std::int32_t e, std::uint64_t m,
+                                std::uint64_t rest) {
+  if (!is_normal(e)) {
+    set(r, round_pack_special(s, e, m, rest));
+    return;
+  }
   if (rounds_up(m, rest)) {
     // cppcheck-suppress knownConditionTrueFalse ; true for m = 2^64 - 1 (cppcheck assumes less)
     if (++m == 0) {
       m = kTop;
-      if (++e == kInfNan) return {kTop, kInfNan, s};
+      if (++e == kInfNan) {
+        set(r, kTop, kInfNan, s);
+        return;
+      }
     }
   }
-  return {m, e, s};
+  set(r, m, e, s);
 }
 
 // The product of two normalized significands with exponents ea and eb, which may lie below the
 // normal range (denormal operands, normalized).
-inline Kakutyou multiply_normalized(std::uint32_t s, std::int32_t ea, std::uint64_t ma,
-                                    std::int32_t eb, std::uint64_t mb) {
+NIBUNHOU_INLINE void multiply_normalized(Kakutyou& r, std::uint32_t s, std::int32_t ea,
+                                         std::uint64_t ma, std::int32_t eb, std::uint64_t mb) {
   std::uint64_t hi = 0;
   std::uint64_t lo = 0;
   mul64(ma, mb, hi, lo);
@@ -218,38 +232,59 @@ inline Kakutyou multiply_normalized(std::uint32_t s, std::int32_t ea, std::uint6
     lo <<= 1;
     --e;
   }
-  return round_pack(s, e, hi, lo);
+  round_pack(r, s, e, hi, lo);
 }
 
 // The sum of two normalized, non-zero values with signs sa and sb.
-inline Kakutyou add_normalized(std::uint32_t sa, std::int32_t ea, std::uint64_t ma,
-                               std::uint32_t sb, std::int32_t eb, std::uint64_t mb) {
+NIBUNHOU_INLINE void add_normalized(Kakutyou& r, std::uint32_t sa, std::int32_t ea,
+                                    std::uint64_t ma, std::uint32_t sb, std::int32_t eb,
+                                    std::uint64_t mb) {
   if (ea < eb || (ea == eb && ma < mb)) {
     std::swap(sa, sb);
     std::swap(ea, eb);
     std::swap(ma, mb);
   }
-  // |a| >= |b|: align b below a, keeping what falls off as a sticky bit. There are 64 bits of
-  // room below the significand, so a normalization shift after a subtraction keeps the sticky
-  // bit below the rounding position.
+  // |a| >= |b|. More than 65 places below a, b is less than half of a's last place, also of
+  // the place below when a is a power of two and b is subtracted: the sum rounds to a.
+  const auto gap = static_cast<std::uint32_t>(ea - eb);
+  if (gap > 65) {
+    round_pack(r, sa, ea, ma, 0);
+    return;
+  }
+  // Align b below a in hi:lo. There are 64 bits of room below the significand, so up to 64
+  // places nothing falls off; at 65 the one bit that does is kept as a sticky bit. A
+  // normalization shift after a subtraction keeps the sticky bit below the rounding position.
   std::uint64_t hi = mb;
   std::uint64_t lo = 0;
-  shift_right_jam(hi, lo, static_cast<unsigned>(ea - eb));
+  if (gap == 65) {
+    hi = 0;
+    lo = (mb >> 1) | (mb & 1U);
+  } else if (gap != 0) {
+    hi = (mb >> 1) >> (gap - 1);
+    lo = mb << (64 - gap);
+  }
   std::int32_t e = ea;
   if (sa == sb) {
     const std::uint64_t sum = ma + hi;
     if (sum < ma) {
       lo = (sum << 63) | (lo >> 1) | (lo & 1U);
-      return round_pack(sa, e + 1, (sum >> 1) | kTop, lo);
+      hi = (sum >> 1) | kTop;
+      ++e;
+    } else {
+      hi = sum;
     }
-    return round_pack(sa, e, sum, lo);
+    round_pack(r, sa, e, hi, lo);
+    return;
   }
   const std::uint64_t borrow = lo != 0;
   lo = 0 - lo;
   hi = ma - hi - borrow;
   // cppcheck-suppress knownConditionTrueFalse ; lo is 0 only when b lost no bits (cppcheck
   // assumes it always is)
-  if (hi == 0 && lo == 0) return {0, 0, 0};  // exact cancellation gives +0
+  if (hi == 0 && lo == 0) {
+    set(r, 0, 0, 0);  // exact cancellation gives +0
+    return;
+  }
   if ((hi & kTop) == 0) {
     if (hi != 0) {
       const int n = clz64(hi);
@@ -263,37 +298,64 @@ inline Kakutyou add_normalized(std::uint32_t sa, std::int32_t ea, std::uint64_t 
       e -= 64 + n;
     }
   }
-  return round_pack(sa, e, hi, lo);
+  round_pack(r, sa, e, hi, lo);
 }
 
-// a + b, or a - b with flip = 1, where one of them is an infinity or a NaN.
-inline Kakutyou add_infinite(Kakutyou a, Kakutyou b, std::uint32_t flip) {
-  // A NaN keeps its sign, also when it is subtracted.
-  if (is_nan(a) || is_nan(b)) return nan_of(a, b);
-  const std::uint32_t sb = b.s ^ flip;
-  if (a.e != kInfNan) return {kTop, kInfNan, sb};
-  if (b.e == kInfNan && a.s != sb) return kDefaultNaN;  // infinity minus infinity
-  return a;
+// a * b.
+NIBUNHOU_INLINE void multiply(Kakutyou& r, const Kakutyou& a, const Kakutyou& b) {
+  const std::uint32_t s = a.s ^ b.s;
+  if (is_normal(a.e) && is_normal(b.e)) {
+    multiply_normalized(r, s, a.e, a.m, b.e, b.m);
+  } else if (is_nan(a)) {
+    nan_of(r, a, b);
+  } else if (is_nan(b)) {
+    set(r, b.m | kQuiet, kNaN, b.s);
+  } else if (a.e == kInfNan || b.e == kInfNan) {
+    if (is_zero(a) || is_zero(b)) {
+      set(r, kDefaultNaN);  // zero times infinity
+    } else {
+      set(r, kTop, kInfNan, s);
+    }
+  } else if (is_zero(a) || is_zero(b)) {
+    set(r, 0, 0, s);
+  } else {
+    set(r, multiply_special(a.m, a.e, b.m, b.e, s));
+  }
 }
 
-// a + b, or a - b with flip = 1, where one of them is a zero and neither an infinity or a NaN.
-inline Kakutyou add_zero(Kakutyou a, Kakutyou b, std::uint32_t flip) {
-  const std::uint32_t sb = b.s ^ flip;
-  if (!is_zero(a)) return a;
-  if (!is_zero(b)) return {b.m, b.e, sb};
-  return {0, 0, a.s & sb};  // -0 only from -0 and -0
-}
-
-// a * b where one of them is an infinity or a NaN.
-inline Kakutyou multiply_infinite(Kakutyou a, Kakutyou b) {
-  if (is_nan(a) || is_nan(b)) return nan_of(a, b);
-  if (is_zero(a) || is_zero(b)) return kDefaultNaN;  // zero times infinity
-  return {kTop, kInfNan, a.s ^ b.s};
+// a + b with b's sign taken as sb: b's own sign, or the other one for a - b. A NaN keeps its
+// sign, also when it is subtracted.
+NIBUNHOU_INLINE void add(Kakutyou& r, const Kakutyou& a, const Kakutyou& b, std::uint32_t sb) {
+  if (is_normal(a.e) && is_normal(b.e)) {
+    add_normalized(r, a.s, a.e, a.m, sb, b.e, b.m);
+  } else if (is_nan(a)) {
+    nan_of(r, a, b);
+  } else if (is_nan(b)) {
+    set(r, b.m | kQuiet, kNaN, b.s);
+  } else if (a.e == kInfNan || b.e == kInfNan) {
+    if (a.e != kInfNan) {
+      set(r, kTop, kInfNan, sb);
+    } else if (b.e == kInfNan && a.s != sb) {
+      set(r, kDefaultNaN);  // infinity minus infinity
+    } else {
+      set(r, a);
+    }
+  } else if (is_zero(b)) {
+    if (is_zero(a)) {
+      set(r, 0, 0, a.s & sb);  // -0 only from -0 and -0
+    } else {
+      set(r, a);
+    }
+  } else if (is_zero(a)) {
+    set(r, b.m, b.e, sb);
+  } else {
+    set(r, add_special(a.m, a.e, a.s, b.m, b.e, sb));
+  }
 }
 
 }  // namespace detail
 
-inline Kakutyou::Kakutyou(double x) {
+NIBUNHOU_INLINE Kakutyou::Kakutyou(double x) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7ffU);
@@ -313,49 +375,42 @@ inline Kakutyou::Kakutyou(double x) {
     m = 0;
     e = 0;
   } else {
-    *this = detail::from_double_subnormal(bits);
+    // A subnormal double, fraction * 2^-1074, is a normal value of the extended format.
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const int n = detail::clz64(fraction);
+    m = fraction << n;
+    e = 15372 - n;
   }
 }
 
 using detail::is_nan;
 using detail::is_zero;
 
-inline Kakutyou operator*(Kakutyou a, Kakutyou b) {
-  if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
-    return detail::multiply_normalized(a.s ^ b.s, a.e, a.m, b.e, b.m);
-  }
-  if (a.e >= detail::kInfNan || b.e >= detail::kInfNan) return detail::multiply_infinite(a, b);
-  if (is_zero(a) || is_zero(b)) return {0, 0, a.s ^ b.s};
-  return detail::multiply_special(a.m, a.e, b.m, b.e, a.s ^ b.s);
+NIBUNHOU_INLINE Kakutyou operator*(const Kakutyou& a, const Kakutyou& b) {
+  Kakutyou r{0, 0, 0};
+  detail::multiply(r, a, b);
+  return {r.m, r.e, r.s};
 }
 
-// The two are written out apiece: behind a shared inline helper GCC stops inlining the fast
-// path into the polynomial, and the software rows of the benchmark grow by half.
-inline Kakutyou operator+(Kakutyou a, Kakutyou b) {
-  if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
-    return detail::add_normalized(a.s, a.e, a.m, b.s, b.e, b.m);
-  }
-  if (a.e >= detail::kInfNan || b.e >= detail::kInfNan) return detail::add_infinite(a, b, 0);
-  if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 0);
-  return detail::add_special(a.m, a.e, a.s, b.m, b.e, b.s);
+NIBUNHOU_INLINE Kakutyou operator+(const Kakutyou& a, const Kakutyou& b) {
+  Kakutyou r{0, 0, 0};
+  detail::add(r, a, b, b.s);
+  return {r.m, r.e, r.s};
 }
 
-inline Kakutyou operator-(Kakutyou a, Kakutyou b) {
-  if (detail::is_normal(a.e) && detail::is_normal(b.e)) {
-    return detail::add_normalized(a.s, a.e, a.m, b.s ^ 1U, b.e, b.m);
-  }
-  if (a.e >= detail::kInfNan || b.e >= detail::kInfNan) return detail::add_infinite(a, b, 1);
-  if (is_zero(a) || is_zero(b)) return detail::add_zero(a, b, 1);
-  return detail::add_special(a.m, a.e, a.s, b.m, b.e, b.s ^ 1U);
+NIBUNHOU_INLINE Kakutyou operator-(const Kakutyou& a, const Kakutyou& b) {
+  Kakutyou r{0, 0, 0};
+  detail::add(r, a, b, b.s ^ 1U);
+  return {r.m, r.e, r.s};
 }
 
-inline bool operator==(Kakutyou a, Kakutyou b) {
+inline bool operator==(const Kakutyou& a, const Kakutyou& b) {
   if (is_nan(a) || is_nan(b)) return false;
   if (is_zero(a) && is_zero(b)) return true;
   return a.m == b.m && a.e == b.e && a.s == b.s;
 }
 
-inline bool operator<(Kakutyou a, Kakutyou b) {
+inline bool operator<(const Kakutyou& a, const Kakutyou& b) {
   if (is_nan(a) || is_nan(b)) return false;
   const bool az = is_zero(a);
   const bool bz = is_zero(b);
@@ -370,10 +425,10 @@ inline bool operator<(Kakutyou a, Kakutyou b) {
   return a.s == 0 ? smaller : larger;
 }
 
-inline bool operator>(Kakutyou a, Kakutyou b) { return b < a; }
+inline bool operator>(const Kakutyou& a, const Kakutyou& b) { return b < a; }
 
 // a / 2.
-inline Kakutyou hanbun(Kakutyou a) {
+inline Kakutyou hanbun(const Kakutyou& a) {
   if (a.e > 1 && a.e < detail::kInfNan) return {a.m, a.e - 1, a.s};
   if (a.e == detail::kInfNan) return a;
   if (a.e == detail::kNaN) return {a.m | detail::kQuiet, a.e, a.s};
@@ -381,11 +436,11 @@ inline Kakutyou hanbun(Kakutyou a) {
 }
 
 // |a|; a NaN loses its sign too, as with the x87 unit's FABS.
-inline Kakutyou zettaiti(Kakutyou a) { return {a.m, a.e, 0}; }
+inline Kakutyou zettaiti(const Kakutyou& a) { return {a.m, a.e, 0}; }
 
 // To double, rounded to nearest even; beyond the double range an infinity, below it a
 // subnormal or a zero.
-inline double marume(Kakutyou a) {
+inline double marume(const Kakutyou& a) {
   const std::int32_t exponent = a.e - detail::kBias;
   if (exponent >= -1022 && exponent <= 1023) {
     std::uint64_t keep = a.m >> 11;
