@@ -141,12 +141,14 @@ struct Kakutyou {
 
 namespace detail {
 
-// The operations below take their common cases inline: normal operands, and NaNs (a search
-// that starts from a NaN end meets nothing else). The rest goes out of line to kakutyou.cpp:
-// zeros, infinities, denormals, two different NaNs, and results outside the normal range. So
-// each operator stays small enough for the compilers' own inlining rules at -O2 (GCC's and
-// Clang's alike), and where one is not inlined, its call still runs the fast path straight
-// through.
+// The operations take inline every case the search meets: normal operands, zeros, infinities
+// and NaNs (a search from -1.7e308 to 1.7e308 adds zeros and multiplies infinities in every
+// iteration; one from a NaN end meets nothing but NaNs). Denormals, two different NaNs and
+// results outside the normal range go out of line to kakutyou.cpp, as cold calls that take the
+// fields one by one. The operators and the helpers of their inline cases are forced inline:
+// each stands for one instruction of the x87 unit, and left to themselves GCC at -O2 and Clang
+// call them out of line (their size limits at -O2 are a third of GCC's at -O3), which made the
+// long runs of the benchmark cost 2.5 times as much as under GCC at -O3.
 #if defined(__GNUC__) || defined(__clang__)
 #define NIBUNHOU_COLD __attribute__((cold, noinline))
 #define NIBUNHOU_INLINE inline __attribute__((always_inline))
@@ -174,11 +176,12 @@ inline bool is_normal(std::int32_t e) { return static_cast<std::uint32_t>(e - 1)
 inline bool is_nan(const Kakutyou& a) { return a.e == kNaN; }
 inline bool is_zero(const Kakutyou& a) { return a.e == 0 && a.m == 0; }
 
-// The inline operations below write their result into r, field by field, rather than return
-// it, and take what an out-of-line call returns into r with set: a value returned from several
-// places, or stored whole, travels as two packed 64-bit words, which Clang merges before it
-// unpacks them, so that every operation in a chain paid for packing and unpacking and tested
-// again what the one before already knew.
+// The inline operations below take their operands by reference and write their result into r
+// field by field, also what an out-of-line call returns (set), and the operators return r
+// rebuilt from its fields. A Kakutyou that is passed by value, stored whole or returned from
+// several places travels as two 64-bit words with the exponent and the sign packed into one;
+// Clang merges such words before it unpacks them, and every operation in a chain then paid for
+// packing and unpacking and tested again what the one before already knew.
 NIBUNHOU_INLINE void set(Kakutyou& r, std::uint64_t m, std::int32_t e, std::uint32_t s) {
   r.m = m;
   r.e = e;
@@ -189,7 +192,7 @@ NIBUNHOU_INLINE void set(Kakutyou& r, const Kakutyou& t) { set(r, t.m, t.e, t.s)
 // The result of an operation whose first operand a is a NaN: a made quiet, unless b is another
 // NaN, which propagate_nan chooses between.
 NIBUNHOU_INLINE void nan_of(Kakutyou& r, const Kakutyou& a, const Kakutyou& b) {
-  if (!is_nan(b) || (a.m == b.m && a.s == b.s)) {
+  if ((a.m == b.m && a.s == b.s) || !is_nan(b)) {
     set(r, a.m | kQuiet, kNaN, a.s);
   } else {
     set(r, propagate_nan(a.m, a.s, b.m, b.s));
@@ -303,9 +306,8 @@ NIBUNHOU_INLINE void add_normalized(Kakutyou& r, std::uint32_t sa, std::int32_t 
 
 // a * b.
 NIBUNHOU_INLINE void multiply(Kakutyou& r, const Kakutyou& a, const Kakutyou& b) {
-  const std::uint32_t s = a.s ^ b.s;
   if (is_normal(a.e) && is_normal(b.e)) {
-    multiply_normalized(r, s, a.e, a.m, b.e, b.m);
+    multiply_normalized(r, a.s ^ b.s, a.e, a.m, b.e, b.m);
   } else if (is_nan(a)) {
     nan_of(r, a, b);
   } else if (is_nan(b)) {
@@ -314,42 +316,41 @@ NIBUNHOU_INLINE void multiply(Kakutyou& r, const Kakutyou& a, const Kakutyou& b)
     if (is_zero(a) || is_zero(b)) {
       set(r, kDefaultNaN);  // zero times infinity
     } else {
-      set(r, kTop, kInfNan, s);
+      set(r, kTop, kInfNan, a.s ^ b.s);
     }
   } else if (is_zero(a) || is_zero(b)) {
-    set(r, 0, 0, s);
+    set(r, 0, 0, a.s ^ b.s);
   } else {
-    set(r, multiply_special(a.m, a.e, b.m, b.e, s));
+    set(r, multiply_special(a.m, a.e, b.m, b.e, a.s ^ b.s));
   }
 }
 
-// a + b with b's sign taken as sb: b's own sign, or the other one for a - b. A NaN keeps its
-// sign, also when it is subtracted.
-NIBUNHOU_INLINE void add(Kakutyou& r, const Kakutyou& a, const Kakutyou& b, std::uint32_t sb) {
+// a + b, or a - b with flip = 1. A NaN keeps its sign, also when it is subtracted.
+NIBUNHOU_INLINE void add(Kakutyou& r, const Kakutyou& a, const Kakutyou& b, std::uint32_t flip) {
   if (is_normal(a.e) && is_normal(b.e)) {
-    add_normalized(r, a.s, a.e, a.m, sb, b.e, b.m);
+    add_normalized(r, a.s, a.e, a.m, b.s ^ flip, b.e, b.m);
   } else if (is_nan(a)) {
     nan_of(r, a, b);
   } else if (is_nan(b)) {
     set(r, b.m | kQuiet, kNaN, b.s);
   } else if (a.e == kInfNan || b.e == kInfNan) {
     if (a.e != kInfNan) {
-      set(r, kTop, kInfNan, sb);
-    } else if (b.e == kInfNan && a.s != sb) {
+      set(r, kTop, kInfNan, b.s ^ flip);
+    } else if (b.e == kInfNan && a.s != (b.s ^ flip)) {
       set(r, kDefaultNaN);  // infinity minus infinity
     } else {
       set(r, a);
     }
   } else if (is_zero(b)) {
     if (is_zero(a)) {
-      set(r, 0, 0, a.s & sb);  // -0 only from -0 and -0
+      set(r, 0, 0, a.s & (b.s ^ flip));  // -0 only from -0 and -0
     } else {
       set(r, a);
     }
   } else if (is_zero(a)) {
-    set(r, b.m, b.e, sb);
+    set(r, b.m, b.e, b.s ^ flip);
   } else {
-    set(r, add_special(a.m, a.e, a.s, b.m, b.e, sb));
+    set(r, add_special(a.m, a.e, a.s, b.m, b.e, b.s ^ flip));
   }
 }
 
@@ -394,13 +395,13 @@ NIBUNHOU_INLINE Kakutyou operator*(const Kakutyou& a, const Kakutyou& b) {
 
 NIBUNHOU_INLINE Kakutyou operator+(const Kakutyou& a, const Kakutyou& b) {
   Kakutyou r{0, 0, 0};
-  detail::add(r, a, b, b.s);
+  detail::add(r, a, b, 0);
   return {r.m, r.e, r.s};
 }
 
 NIBUNHOU_INLINE Kakutyou operator-(const Kakutyou& a, const Kakutyou& b) {
   Kakutyou r{0, 0, 0};
-  detail::add(r, a, b, b.s ^ 1U);
+  detail::add(r, a, b, 1);
   return {r.m, r.e, r.s};
 }
 
