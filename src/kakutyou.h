@@ -429,11 +429,16 @@ inline bool operator<(const Kakutyou& a, const Kakutyou& b) {
 inline bool operator>(const Kakutyou& a, const Kakutyou& b) { return b < a; }
 
 // a / 2.
-inline Kakutyou hanbun(const Kakutyou& a) {
-  if (a.e > 1 && a.e < detail::kInfNan) return {a.m, a.e - 1, a.s};
-  if (a.e == detail::kInfNan) return a;
-  if (a.e == detail::kNaN) return {a.m | detail::kQuiet, a.e, a.s};
-  return detail::halve_special(a.m, a.e, a.s);
+NIBUNHOU_INLINE Kakutyou hanbun(const Kakutyou& a) {
+  Kakutyou r{a.m, a.e, a.s};  // an infinity stays as it is
+  if (a.e > 1 && a.e < detail::kInfNan) {
+    r.e = a.e - 1;
+  } else if (a.e == detail::kNaN) {
+    r.m = a.m | detail::kQuiet;
+  } else if (a.e != detail::kInfNan) {
+    detail::set(r, detail::halve_special(a.m, a.e, a.s));
+  }
+  return {r.m, r.e, r.s};
 }
 
 // |a|; a NaN loses its sign too, as with the x87 unit's FABS.
