@@ -145,10 +145,11 @@ namespace detail {
 // and NaNs (a search from -1.7e308 to 1.7e308 adds zeros and multiplies infinities in every
 // iteration; one from a NaN end meets nothing but NaNs). Denormals, two different NaNs and
 // results outside the normal range go out of line to kakutyou.cpp, as cold calls that take the
-// fields one by one. The operators and the helpers of their inline cases are forced inline:
-// each stands for one instruction of the x87 unit, and left to themselves GCC at -O2 and Clang
-// call them out of line (their size limits at -O2 are a third of GCC's at -O3), which made the
-// long runs of the benchmark cost 2.5 times as much as under GCC at -O3.
+// fields one by one. The operators, hanbun, the conversion from double and the helpers of their
+// inline cases are forced inline: each stands for one instruction of the x87 unit and is used
+// in two functions. Left to themselves, GCC at -O2 (which allows a third of the size it allows
+// at -O3) and Clang at -O2 judged them too costly and called them, and the long runs of the
+// benchmark cost up to 2.5 times what they cost under GCC at -O3.
 #if defined(__GNUC__) || defined(__clang__)
 #define NIBUNHOU_COLD __attribute__((cold, noinline))
 #define NIBUNHOU_INLINE inline __attribute__((always_inline))
@@ -190,7 +191,8 @@ NIBUNHOU_INLINE void set(Kakutyou& r, std::uint64_t m, std::int32_t e, std::uint
 NIBUNHOU_INLINE void set(Kakutyou& r, const Kakutyou& t) { set(r, t.m, t.e, t.s); }
 
 // The result of an operation whose first operand a is a NaN: a made quiet, unless b is another
-// NaN, which propagate_nan chooses between.
+// NaN, which propagate_nan chooses between. Two equal operands are tested for first: in a
+// chain from a NaN end, both are mostly the same NaN.
 NIBUNHOU_INLINE void nan_of(Kakutyou& r, const Kakutyou& a, const Kakutyou& b) {
   if ((a.m == b.m && a.s == b.s) || !is_nan(b)) {
     set(r, a.m | kQuiet, kNaN, a.s);
