@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,9 +186,12 @@ const EarlyEnd kEarlyEnds[] = {
     {"NotOnPath", nullptr, 127},
 };
 
+void PrintTo(const EarlyEnd& end, std::ostream* os) { *os << end.name; }
+std::string early_end_name(const testing::TestParamInfo<EarlyEnd>& info) { return info.param.name; }
+
 class EarlyEndingFrontEnd : public PlotPipe, public testing::WithParamInterface<EarlyEnd> {};
 
-void on_sigpipe(int) {}
+void on_sigpipe(int /*signal*/) {}
 
 // In the child: the runs, and the exit status that tells the parent what went wrong.
 enum ChildFailure { kNotZero = 12, kActionLost = 13, kOutcome = 14, kNoEpipe = 15 };
@@ -235,8 +239,7 @@ TEST_P(EarlyEndingFrontEnd, GnuyobidasiReturnsZeroAndIsNotKilledBySigpipe) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plot, EarlyEndingFrontEnd, testing::ValuesIn(kEarlyEnds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plot, EarlyEndingFrontEnd, testing::ValuesIn(kEarlyEnds), early_end_name);
 
 // The nibunhou-plot command as its users meet it (NIBUNHOU_PLOT_PROGRAM may name another build
 // of it, run by NIBUNHOU_RUNNER). It is copied into a scratch folder of its own, so that what
@@ -333,6 +336,9 @@ const Failure kFailures[] = {
      true, true},
 };
 
+void PrintTo(const Failure& failure, std::ostream* os) { *os << failure.name; }
+std::string failure_name(const testing::TestParamInfo<Failure>& info) { return info.param.name; }
+
 class PlotCommandFailure : public PlotCommand, public testing::WithParamInterface<Failure> {};
 
 TEST_P(PlotCommandFailure, SaysSoInOneLineAndExitsWithOne) {
@@ -359,8 +365,7 @@ TEST_P(PlotCommandFailure, SaysSoInOneLineAndExitsWithOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plot, PlotCommandFailure, testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plot, PlotCommandFailure, testing::ValuesIn(kFailures), failure_name);
 
 // The way to a picture without a display that the manual page gives: GNUTERM names a file
 // terminal, and gnuplot writes the picture to the command's standard output.
