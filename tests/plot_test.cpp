@@ -367,20 +367,31 @@ TEST_P(PlotCommandFailure, SaysSoInOneLineAndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(Plot, PlotCommandFailure, testing::ValuesIn(kFailures), failure_name);
 
-// The way to a picture without a display that the manual page gives: GNUTERM names a file
-// terminal, and gnuplot writes the picture to the command's standard output.
-TEST_F(PlotCommand, WritesAPngToStandardOutputWithGnuterm) {
-  if (!on_path("gnuplot")) {
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "gnuplot is missing in CI";
-    GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox)";
+// The real gnuplot behind the real front end, as the manual page tells: with GNUTERM naming a
+// file terminal it writes the picture to the command's standard output, and the command exits
+// with 0; with a terminal that gnuplot does not know, gnuplot fails, and so does the command.
+class RealGnuplot : public PlotCommand {
+ protected:
+  void SetUp() override {
+    PlotCommand::SetUp();
+    if (!on_path("gnuplot")) {
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "gnuplot is missing in CI";
+      GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox)";
+    }
+    fs::copy_file(fs::path(PGNUPLOT_DIR) / "pgnuplot", dir_ / "beside" / "pgnuplot");
   }
-  fs::copy_file(fs::path(PGNUPLOT_DIR) / "pgnuplot", dir_ / "beside" / "pgnuplot");
-  const char* path = std::getenv("PATH");
-  const child::Result r = child::run(argv_, "",
-                                     {"",
-                                      {"GNUTERM=png size 800,500", "HOME=" + dir_.string(),
-                                       std::string("PATH=") + (path ? path : "/usr/bin:/bin")}});
+  child::Result run_with(const std::string& gnuterm) {
+    const char* path = std::getenv("PATH");
+    return child::run(argv_, "",
+                      {"",
+                       {"GNUTERM=" + gnuterm, "HOME=" + dir_.string(),
+                        std::string("PATH=") + (path ? path : "/usr/bin:/bin")}});
+  }
+};
+
+TEST_F(RealGnuplot, WritesAPngToStandardOutputWithGnuterm) {
+  const child::Result r = run_with("png size 800,500");
   EXPECT_EQ(r.signal, 0);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ASSERT_GE(r.out.size(), 24u) << "no PNG was written";
@@ -388,6 +399,15 @@ TEST_F(PlotCommand, WritesAPngToStandardOutputWithGnuterm) {
   // 800 by 500, big-endian.
   EXPECT_EQ(r.out.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x01\xf4", 12));
   EXPECT_GT(r.out.size(), 3000u);
+}
+
+TEST_F(RealGnuplot, FailsInOneLineWhenGnuplotFails) {
+  const child::Result r = run_with("no-such-terminal");
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("unknown or ambiguous terminal"), std::string::npos) << r.err;
+  EXPECT_EQ(last_line(r.err), "nibunhou-plot: pgnuplot -persist failed with exit status 1\n");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
