@@ -106,13 +106,18 @@ TEST_F(PlotPipe, WithoutRoomForAPipeStartsNothingAndReturnsZero) {
   if (pid == 0) {
     const int lowest_free = ::dup(0);
     ::close(lowest_free);
-    const rlimit limit = {static_cast<rlim_t>(lowest_free + 1),
-                          static_cast<rlim_t>(lowest_free + 1)};
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_NOFILE, &saved) != 0) ::_exit(10);
+    rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free + 1);
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
     int fds[2];
     if (::pipe(fds) == 0) ::_exit(11);  // the limit did not take away the pipe
+    const int result = gnuyobidasi();
+    // The limit lifted again for the way out, where a coverage or sanitizer build opens files.
+    if (::setrlimit(RLIMIT_NOFILE, &saved) != 0) ::_exit(10);
     // exit, not _exit: a coverage build writes its counts on the way out.
-    std::exit(gnuyobidasi() == 0 ? 0 : 12);
+    std::exit(result == 0 ? 0 : 12);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
