@@ -19,8 +19,9 @@ fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 cr=$(printf '\r')
 
-[ -f "$folder/nibunhou-plot.exe" ] && [ -f "$folder/pgnuplot.cmd" ] ||
-  { echo "FAIL: $folder lacks nibunhou-plot.exe or pgnuplot.cmd"; exit 1; }
+for file in nibunhou-plot.exe pgnuplot.cmd; do
+  [ -f "$folder/$file" ] || { echo "FAIL: $folder lacks $file"; exit 1; }
+done
 mkdir "$record/out" "$record/cwd"
 
 # run NAME [VAR=value...]: runs the command from $record/cwd with the given environment; its
@@ -45,7 +46,8 @@ run draws RECORD="Z:$record" WINEPATH="Z:$stand_in_dir"
 [ $status = 0 ] || bad "draws: the command exited with $status: $(cat "$record/out/draws.err")"
 [ ! -s "$record/out/draws.err" ] || bad "draws: standard error: $(cat "$record/out/draws.err")"
 [ -f "$record/done" ] || bad "draws: returned before gnuplot.exe ended (or it never ran)"
-printf '1\n-persist\n' | cmp -s - "$record/args" || bad "draws: arguments: $(cat "$record/args" 2>&1)"
+printf '1\n-persist\n' | cmp -s - "$record/args" ||
+  bad "draws: arguments: $(cat "$record/args" 2>&1)"
 printf 'plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n' | cmp -s - "$record/input" ||
   bad "draws: input: $(od -c "$record/input" 2>&1)"
 
