@@ -120,7 +120,7 @@ TEST_F(PlotPipe, WithoutRoomForAPipeStartsNothingAndReturnsZero) {
     rlimit saved{};
     if (::getrlimit(RLIMIT_NOFILE, &saved) != 0) ::_exit(10);
     rlimit limit = saved;
-    limit.rlim_cur = static_cast<rlim_t>(lowest_free + 1);
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free) + 1;
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
     int fds[2];
     if (::pipe(fds) == 0) ::_exit(11);  // the limit did not take away the pipe
