@@ -1,7 +1,8 @@
 # Release packages through CPack, from the install rules: NIBUNHOU_PACKAGE=deb lays the tree out
 # as Debian policy asks (under /usr, manual pages compressed, copyright and changelog in
-# /usr/share/doc/nibunhou) and makes a .deb; NIBUNHOU_PACKAGE=zip puts the program, README,
-# LICENSE and the manual page as text side by side and makes a zip (the Windows build).
+# /usr/share/doc/nibunhou) and makes a .deb; NIBUNHOU_PACKAGE=zip puts the programs, the
+# pgnuplot.cmd front end, a README for Windows users, LICENSE and the manual pages as text side by
+# side and makes a zip (the Windows build).
 # packaging/build makes all three packages.
 set(CPACK_PACKAGE_NAME nibunhou)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -35,8 +36,8 @@ bisection method. It asks for the two ends of an interval on standard input,
 halves the interval until it is narrower than 10^-6 and prints the root with
 six decimals, then waits for a word at a closing prompt and echoes it.
 .
-The package also holds pgnuplot, the pipe front end through which the
-program's plot operation draws the polynomial with gnuplot.")
+The package also holds nibunhou-plot, which draws the polynomial with
+gnuplot, and pgnuplot, the pipe front end through which it does so.")
   # Debian's dpkg-shlibdeps computes the dependencies where it can read the program (the
   # native build); for a cross build they are given by packaging/build and checked by the tests.
   if(NIBUNHOU_DEB_DEPENDS)
@@ -50,13 +51,14 @@ program's plot operation draws the polynomial with gnuplot.")
 
   set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
   file(MAKE_DIRECTORY ${packaging_out})
-  nibunhou_gzip(${PROJECT_SOURCE_DIR}/man/nibunhou.1 ${packaging_out}/nibunhou.1.gz)
-  nibunhou_gzip(${PROJECT_SOURCE_DIR}/man/pgnuplot.1 ${packaging_out}/pgnuplot.1.gz)
+  set(package_docs)
+  foreach(page nibunhou nibunhou-plot pgnuplot)
+    nibunhou_gzip(${PROJECT_SOURCE_DIR}/man/${page}.1 ${packaging_out}/${page}.1.gz)
+    list(APPEND package_docs ${packaging_out}/${page}.1.gz)
+  endforeach()
+  install(FILES ${package_docs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   nibunhou_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${packaging_out}/changelog.gz)
-  add_custom_target(nibunhou_package_docs ALL DEPENDS ${packaging_out}/nibunhou.1.gz
-    ${packaging_out}/pgnuplot.1.gz ${packaging_out}/changelog.gz)
-  install(FILES ${packaging_out}/nibunhou.1.gz ${packaging_out}/pgnuplot.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(nibunhou_package_docs ALL DEPENDS ${package_docs} ${packaging_out}/changelog.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${packaging_out}/changelog.gz
     DESTINATION ${doc_dir})
   # The hardening Debian builds its packages with.
@@ -66,15 +68,21 @@ elseif(NIBUNHOU_PACKAGE STREQUAL "zip")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME nibunhou-${PROJECT_VERSION}-win64)
   find_program(NIBUNHOU_GROFF groff REQUIRED)
-  set(manual_text ${PROJECT_BINARY_DIR}/packaging/nibunhou.txt)
-  add_custom_command(OUTPUT ${manual_text}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
-    COMMAND ${NIBUNHOU_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_SOURCE_DIR}/man/nibunhou.1
-      > ${manual_text}
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/nibunhou.1 VERBATIM)
-  add_custom_target(nibunhou_package_docs ALL DEPENDS ${manual_text})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${manual_text}
-    DESTINATION .)
+  # The manual pages as plain text, for a system without man.
+  set(package_docs)
+  foreach(page nibunhou nibunhou-plot pgnuplot)
+    set(text ${PROJECT_BINARY_DIR}/packaging/${page}.txt)
+    add_custom_command(OUTPUT ${text}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+      COMMAND ${NIBUNHOU_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_SOURCE_DIR}/man/${page}.1
+        > ${text}
+      DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 VERBATIM)
+    list(APPEND package_docs ${text})
+  endforeach()
+  add_custom_target(nibunhou_package_docs ALL DEPENDS ${package_docs})
+  # The README of the zip is the one written for its users, not the developers' README.md.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${package_docs} DESTINATION .)
 else()
   message(FATAL_ERROR "NIBUNHOU_PACKAGE is deb or zip, not '${NIBUNHOU_PACKAGE}'")
 endif()

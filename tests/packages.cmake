@@ -31,6 +31,12 @@ add_test(NAME packages.win64_outcomes COMMAND dialogue_test "--gtest_filter=Outc
 set_tests_properties(packages.win64_outcomes PROPERTIES
   FIXTURES_REQUIRED "packages;wine"
   ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64/nibunhou.exe;NIBUNHOU_CRLF=1")
+# The zip's plot command with its pgnuplot.cmd, against the recording gnuplot.exe.
+add_test(NAME packages.win64_plot
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-plot.sh ${NIBUNHOU_WINE}
+    ${unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64 ${PROJECT_BINARY_DIR}/windows-stand-in)
+set_tests_properties(packages.win64_plot PROPERTIES
+  FIXTURES_REQUIRED "packages;wine" ENVIRONMENT "${wine_env}")
 
 add_test(NAME packages.dpkg_install
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-dpkg.sh ${packages_out}
