@@ -2,7 +2,8 @@
 # NIBUNHOU_PACKAGE=deb lays it out as Debian policy asks (under /usr, manual pages compressed,
 # copyright and changelog in /usr/share/doc/nibunhou) and builds the statically linked programs
 # of the Linux archive beside it, in static/; NIBUNHOU_PACKAGE=zip puts the program, README,
-# LICENSE and the manual page as text side by side (the Windows build).
+# LICENSE and the manual pages as text side by side (the Windows build), with the pgnuplot.cmd
+# front end and a README for Windows users.
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/nibunhou)
 
 # The same bytes from any folder: no path of the source or build tree enters the programs.
@@ -22,13 +23,14 @@ endfunction()
 if(NIBUNHOU_PACKAGE STREQUAL "deb")
   set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
   file(MAKE_DIRECTORY ${packaging_out})
-  nibunhou_gzip(${PROJECT_SOURCE_DIR}/man/nibunhou.1 ${packaging_out}/nibunhou.1.gz)
-  nibunhou_gzip(${PROJECT_SOURCE_DIR}/man/pgnuplot.1 ${packaging_out}/pgnuplot.1.gz)
+  set(package_docs)
+  foreach(page nibunhou nibunhou-plot pgnuplot)
+    nibunhou_gzip(${PROJECT_SOURCE_DIR}/man/${page}.1 ${packaging_out}/${page}.1.gz)
+    list(APPEND package_docs ${packaging_out}/${page}.1.gz)
+  endforeach()
+  install(FILES ${package_docs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   nibunhou_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${packaging_out}/changelog.gz)
-  add_custom_target(nibunhou_package_docs ALL DEPENDS ${packaging_out}/nibunhou.1.gz
-    ${packaging_out}/pgnuplot.1.gz ${packaging_out}/changelog.gz)
-  install(FILES ${packaging_out}/nibunhou.1.gz ${packaging_out}/pgnuplot.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(nibunhou_package_docs ALL DEPENDS ${package_docs} ${packaging_out}/changelog.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${packaging_out}/changelog.gz
     DESTINATION ${doc_dir})
   # The hardening Debian builds its packages with (the compilers make position-independent
@@ -70,15 +72,21 @@ elseif(NIBUNHOU_PACKAGE STREQUAL "zip")
   # No link time in the .exe's header.
   target_link_options(nibunhou_settings INTERFACE -Wl,--no-insert-timestamp)
   find_program(NIBUNHOU_GROFF groff REQUIRED)
-  set(manual_text ${PROJECT_BINARY_DIR}/packaging/nibunhou.txt)
-  add_custom_command(OUTPUT ${manual_text}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
-    COMMAND ${NIBUNHOU_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_SOURCE_DIR}/man/nibunhou.1
-      > ${manual_text}
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/nibunhou.1 VERBATIM)
-  add_custom_target(nibunhou_package_docs ALL DEPENDS ${manual_text})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${manual_text}
-    DESTINATION .)
+  # The manual pages as plain text, for a system without man.
+  set(package_docs)
+  foreach(page nibunhou nibunhou-plot pgnuplot)
+    set(text ${PROJECT_BINARY_DIR}/packaging/${page}.txt)
+    add_custom_command(OUTPUT ${text}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+      COMMAND ${NIBUNHOU_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_SOURCE_DIR}/man/${page}.1
+        > ${text}
+      DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 VERBATIM)
+    list(APPEND package_docs ${text})
+  endforeach()
+  add_custom_target(nibunhou_package_docs ALL DEPENDS ${package_docs})
+  # The README of the zip is the one written for its users, not the developers' README.md.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${package_docs} DESTINATION .)
 else()
   message(FATAL_ERROR "NIBUNHOU_PACKAGE is deb or zip, not '${NIBUNHOU_PACKAGE}'")
 endif()

@@ -1,6 +1,6 @@
 #!/bin/sh
-# `cmake --install` puts the program, the pgnuplot front end and the manual page in the usual
-# places, and the installed program runs.
+# `cmake --install` puts the program, the plot command, the pgnuplot front end and their manual
+# pages in the usual places, and the installed program runs.
 # usage: install-tree.sh BUILD_DIR MANDIR
 set -eu
 build=$1
@@ -10,10 +10,10 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
-for file in bin/nibunhou bin/pgnuplot; do
+for file in bin/nibunhou bin/nibunhou-plot bin/pgnuplot; do
   [ -x "$prefix/$file" ] || { echo "missing or not executable: $file"; status=1; }
 done
-for page in nibunhou.1 pgnuplot.1; do
+for page in nibunhou.1 nibunhou-plot.1 pgnuplot.1; do
   [ -f "$prefix/$mandir/man1/$page" ] || { echo "missing: $mandir/man1/$page"; status=1; }
 done
 [ $status = 0 ] || exit 1

@@ -20,12 +20,15 @@ fi
 fail=0
 dpkg -i "$out/nibunhou_${version}_amd64.deb" || { echo "FAIL: dpkg -i"; exit 1; }
 files=$(dpkg -L nibunhou)
-for f in /usr/bin/nibunhou /usr/bin/pgnuplot /usr/share/man/man1/nibunhou.1.gz \
+for f in /usr/bin/nibunhou /usr/bin/nibunhou-plot /usr/bin/pgnuplot \
+  /usr/share/man/man1/nibunhou.1.gz /usr/share/man/man1/nibunhou-plot.1.gz \
   /usr/share/doc/nibunhou/copyright; do
   [ -e "$f" ] || { echo "FAIL: $f is not installed"; fail=1; }
 done
 NIBUNHOU_PROGRAM=/usr/bin/nibunhou "$dialogue_test" --gtest_filter='Outcomes/*' || fail=1
-man -w nibunhou >/dev/null 2>&1 || { echo "FAIL: man does not find nibunhou(1)"; fail=1; }
+for page in nibunhou nibunhou-plot; do
+  man -w "$page" >/dev/null 2>&1 || { echo "FAIL: man does not find $page(1)"; fail=1; }
+done
 
 dpkg -r nibunhou || { echo "FAIL: dpkg -r"; exit 1; }
 for f in $files; do
