@@ -37,10 +37,6 @@ if(NIBUNHOU_PACKAGE STREQUAL "deb")
   # executables already).
   target_compile_options(nibunhou_settings INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
   target_link_options(nibunhou_settings INTERFACE -Wl,-z,relro -Wl,-z,now)
-  # The few helpers the compiler takes from its own runtime (the ARM unwinding tables'
-  # personality routines, __clzdi2 on RISC-V) linked in, so that the programs need the C library
-  # and nothing else.
-  target_link_options(nibunhou_settings INTERFACE -static-libgcc)
 
   # The same objects linked statically for the Linux archive, which runs on any distribution:
   # a static position-independent executable where the C library offers one (rcrt1.o), else a
