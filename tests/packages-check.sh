@@ -1,7 +1,7 @@
 #!/bin/sh
 # One package of the release set, as packages-build.sh left it in OUT and OUT/unpacked:
-#   deb ARCH TRIPLE     the Debian package for ARCH: lintian finds nothing to warn of; it holds
-#                       exactly its files, with the right modes, all root's; the control fields
+#   lintian ARCH...     lintian finds nothing to warn of in the Debian packages for ARCH...
+#   deb ARCH TRIPLE     the Debian package for ARCH: it holds exactly its files, with the right modes, all root's; the control fields
 #                       Debian expects; Depends that cover every library its programs need, at
 #                       the symbol versions they ask for; and Debian's hardening-check passes on
 #                       its programs, with the one false negative it can give shown to be one.
@@ -11,6 +11,7 @@
 # usage: packages-check.sh SOURCE_DIR OUT VERSION deb ARCH TRIPLE
 #        packages-check.sh SOURCE_DIR OUT VERSION static NAME TRIPLE
 #        packages-check.sh SOURCE_DIR OUT VERSION zip
+#        packages-check.sh SOURCE_DIR OUT VERSION lintian ARCH...
 set -u
 # One order for the file lists, whatever the locale.
 export LC_ALL=C
@@ -49,9 +50,6 @@ check_deb() {
   deb=$out/nibunhou_${version}_${arch}.deb
   tree=$out/unpacked/deb-$arch
   [ -f "$deb" ] || { bad "$deb was not made"; return; }
-  lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges'
-  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || bad "lintian warns of $deb"
-
   expected="-rwxr-xr-x ./usr/bin/nibunhou
 -rwxr-xr-x ./usr/bin/nibunhou-plot
 -rwxr-xr-x ./usr/bin/pgnuplot
@@ -172,6 +170,20 @@ $files"
   done
 }
 
+# lintian over the .debs of the given architectures at once (its start is most of its time).
+check_lintian() {
+  debs=""
+  for arch in "$@"; do
+    deb=$out/nibunhou_${version}_${arch}.deb
+    [ -f "$deb" ] || bad "$deb was not made"
+    debs="$debs $deb"
+  done
+  # shellcheck disable=SC2086
+  report=$(lintian --fail-on error,warning $debs 2>&1) || bad "lintian warns:"
+  echo "$report" | grep -v 'running with root privileges'
+  echo "lintian:$debs"
+}
+
 check_static() {
   name=$1
   triple=$2
@@ -267,7 +279,8 @@ case $kind in
   deb) check_deb "$5" "$6" ;;
   static) check_static "$5" "$6" ;;
   zip) check_zip ;;
-  *) echo "usage: packages-check.sh SOURCE_DIR OUT VERSION deb|static|zip ..." >&2; exit 2 ;;
+  lintian) shift 4; check_lintian "$@" ;;
+  *) echo "usage: packages-check.sh SOURCE_DIR OUT VERSION deb|static|zip|lintian ..." >&2; exit 2 ;;
 esac
 [ $fail = 0 ] && echo "the package holds what it should"
 exit $fail

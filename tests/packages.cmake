@@ -1,10 +1,10 @@
 # The release set (packaging/build): made and unpacked once; then, for x86-64 and every target of
 # cmake/targets.txt, one table of tests over its two packages, the .deb and the static archive:
-# the package's contents (lintian, files, Depends and hardening for the .deb; static linking for
-# the archive), its nibunhou through the outcome table and its nibunhou-plot against a recording
+# the package's contents (files, Depends and hardening for the .deb; static linking for the
+# archive), its nibunhou through the outcome table and its nibunhou-plot against a recording
 # pgnuplot, under qemu-user where the processor is foreign (the .deb's programs with the target's
-# C library from /usr/TRIPLE, the static ones without any). Besides: the zip and its .exe under
-# wine, SHA256SUMS, one version throughout, and a real install and removal of the amd64 package
+# C library from /usr/TRIPLE, the static ones without any). Besides: lintian over every .deb, the
+# zip and its .exe under wine, SHA256SUMS, one version throughout, and a real install and removal of the amd64 package
 # where that is allowed.
 
 # x86-64 itself, then the lines of cmake/targets.txt: NAME TRIPLE QEMU DEBIAN-ARCH.
@@ -25,7 +25,7 @@ foreach(tool NIBUNHOU_MINGW_CXX NIBUNHOU_WINE NIBUNHOU_LINTIAN NIBUNHOU_DPKG_SHL
   endif()
 endforeach()
 foreach(entry IN LISTS target_lines)
-  separate_arguments(entry)
+  separate_arguments(entry UNIX_COMMAND "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 triple)
   list(GET entry 2 qemu)
@@ -55,11 +55,13 @@ add_test(NAME packages.sums COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-sums.sh
 add_test(NAME packages.version
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-version.sh ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
 
+set(deb_architectures)
 foreach(entry IN LISTS package_targets)
-  separate_arguments(entry)
+  separate_arguments(entry UNIX_COMMAND "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 triple)
   list(GET entry 3 arch)
+  list(APPEND deb_architectures ${arch})
   set(deb_bin ${unpacked}/deb-${arch}/usr/bin)
   set(static_bin ${unpacked}/linux-${name}/nibunhou-${PROJECT_VERSION}-linux-${name}/bin)
   set(runner)
@@ -87,6 +89,8 @@ foreach(entry IN LISTS package_targets)
     ${t}.deb_plot ${t}.static_plot)
 endforeach()
 
+# lintian once over all the .debs: its start is most of its time.
+add_test(NAME packages.lintian COMMAND ${check} lintian ${deb_architectures})
 add_test(NAME packages.win64.zip COMMAND ${check} zip)
 add_test(NAME packages.win64.outcomes COMMAND dialogue_test "--gtest_filter=Outcomes/*")
 set_tests_properties(packages.win64.outcomes PROPERTIES
@@ -97,5 +101,6 @@ add_test(NAME packages.dpkg_install
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-dpkg.sh ${packages_out}
     $<TARGET_FILE:dialogue_test> ${PROJECT_VERSION})
 set_tests_properties(packages.dpkg_install PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped:")
-set_tests_properties(${package_tests} packages.win64.zip packages.dpkg_install PROPERTIES
+set_tests_properties(${package_tests} packages.lintian packages.win64.zip packages.dpkg_install
+  PROPERTIES
   FIXTURES_REQUIRED packages)
