@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "nibunhou.h"
@@ -23,20 +25,66 @@ int paipu_tojiru(std::FILE* pipe) {
 #endif
 }
 
+// A plotting program that ends without reading its input would make the write raise SIGPIPE,
+// which ends the process. While the plot command is written and the pipe closed, SIGPIPE is
+// ignored, so the write fails with EPIPE instead; the action it had before is restored after.
+// Set only once the pipe is open: a child started with SIGPIPE ignored would keep it ignored.
+class SigpipeIgnored {
+ public:
+#if defined(SIGPIPE) && !defined(_WIN32)
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    saved_ = sigaction(SIGPIPE, &ignore, &old_) == 0;
+  }
+  ~SigpipeIgnored() {
+    if (saved_) sigaction(SIGPIPE, &old_, nullptr);
+  }
+
+ private:
+  struct sigaction old_ {};
+  bool saved_ = false;
+#else
+  // Windows has no SIGPIPE: a write to a closed pipe fails with an error.
+  SigpipeIgnored() {}
+  ~SigpipeIgnored() {}
+#endif
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+};
+
 // The polynomial, term by term as f writes it, as a gnuplot plot command.
 constexpr char kPlotCommand[] = "plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n";
 static_assert(sizeof kPlotCommand - 1 == 46, "the plot command is 46 bytes, newline included");
 
+GnuyobidasiKekka last_kekka;
+
 }  // namespace
 
 int gnuyobidasi() {
+  last_kekka = GnuyobidasiKekka{};
   std::FILE* pipe = paipu_hiraku("pgnuplot -persist");
   // Without a pipe there is nothing to write to or close.
   if (pipe == nullptr) {
+    last_kekka.open_error = errno;
     return 0;
   }
-  std::fwrite(kPlotCommand, 1, sizeof kPlotCommand - 1, pipe);
-  // Waits for the plotting program to end; what it reports is not ours to act on.
-  paipu_tojiru(pipe);
+  last_kekka.started = true;
+  {
+    const SigpipeIgnored sigpipe_ignored;
+    // One block of 46 bytes, sent by the flush; what the flush reports is the write's outcome.
+    errno = 0;
+    if (std::fwrite(kPlotCommand, 1, sizeof kPlotCommand - 1, pipe) != sizeof kPlotCommand - 1 ||
+        std::fflush(pipe) != 0) {
+      last_kekka.write_error = errno != 0 ? errno : EIO;
+    }
+    // Waits for the plotting program to end. Its status is kept for whoever asks
+    // (gnuyobidasi_kekka); gnuyobidasi itself does not act on it.
+    last_kekka.close_status = paipu_tojiru(pipe);
+    if (last_kekka.close_status == -1) last_kekka.close_error = errno;
+  }
   return 0;
 }
+
+GnuyobidasiKekka gnuyobidasi_kekka() { return last_kekka; }

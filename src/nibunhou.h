@@ -18,6 +18,16 @@ int nibunhou();
 // Sends the plot command for the polynomial to gnuplot through a pipe. Always 0.
 int gnuyobidasi();
 
+// What the last call of gnuyobidasi met, for a caller that reports it (nibunhou-plot).
+struct GnuyobidasiKekka {
+  bool started = false;  // the pipe to "pgnuplot -persist" was opened
+  int open_error = 0;    // errno when it could not be
+  int write_error = 0;   // errno when the plot command could not be written, such as EPIPE
+  int close_status = 0;  // what pclose returned: a wait status (on Windows the exit code), or -1
+  int close_error = 0;   // errno when that was -1
+};
+GnuyobidasiKekka gnuyobidasi_kekka();
+
 // Ends the process with the outcome's status, or with 2 when standard output could not be
 // written, so that lost output is never reported as success.
 [[noreturn]] void owari(int status);

@@ -1,9 +1,12 @@
-// The plot pipe against a recording stand-in for gnuplot's front end, and against the real
-// gnuplot behind our own front end.
+// The plot pipe against a recording stand-in for gnuplot's front end, against front ends that
+// end at once, and against the real gnuplot behind our own front end; and the nibunhou-plot
+// command, which reports what the pipe met.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +163,226 @@ TEST_F(PlotPipe, RealGnuplotDrawsThePolynomial) {
       child::run({"gnuplot", "-e", "set output '" + reference.string() + "'", "-"}, kPlotCommand);
   ASSERT_EQ(direct.exit_code, 0) << direct.err;
   EXPECT_TRUE(picture == slurp(reference)) << "the picture is not the polynomial's plot";
+}
+
+// Front ends that end at once, without reading the plot command: one that exits with 0, one
+// that exits with 3, one whose interpreter is missing and none on PATH (in these two the shell
+// that starts it ends at once). Whether the plot command is written before they end is a race:
+// each is run 40 times as it comes, and 5 times with the writes held back until the front end
+// has ended (write_late.cpp), the case in which the write meets a pipe without a reader. The call
+// must come back with 0 every time, never end the process by SIGPIPE, and leave SIGPIPE's action
+// as it found it; what it met is the front end's exit status, and EPIPE when the write was late.
+// Done in a child with SIGPIPE at its default, as in the program.
+struct EarlyEnd {
+  const char* name;
+  const char* script;  // nullptr: no pgnuplot on PATH at all
+  int exit_code;       // the status pclose reports
+};
+const EarlyEnd kEarlyEnds[] = {
+    {"ExitsZero", "#!/bin/sh\nexit 0\n", 0},
+    {"ExitsThree", "#!/bin/sh\nexit 3\n", 3},
+    {"InterpreterMissing", "#!/nonexistent/interpreter\n", 127},
+    {"NotOnPath", nullptr, 127},
+};
+
+class EarlyEndingFrontEnd : public PlotPipe, public testing::WithParamInterface<EarlyEnd> {};
+
+void on_sigpipe(int) {}
+
+// In the child: the runs, and the exit status that tells the parent what went wrong.
+enum ChildFailure { kNotZero = 12, kActionLost = 13, kOutcome = 14, kNoEpipe = 15 };
+int early_end_runs(int runs, bool late, int exit_code) {
+  for (int run = 0; run < runs; ++run) {
+    // The default action, and a handler of the caller's own: both are there after the call.
+    for (const auto action : {SIG_DFL, on_sigpipe}) {
+      ::signal(SIGPIPE, action);
+      if (gnuyobidasi() != 0) return kNotZero;
+      if (::signal(SIGPIPE, SIG_DFL) != action) return kActionLost;
+      const GnuyobidasiKekka kekka = gnuyobidasi_kekka();
+      if (!kekka.started || kekka.close_status == -1 || !WIFEXITED(kekka.close_status) ||
+          WEXITSTATUS(kekka.close_status) != exit_code) {
+        return kOutcome;
+      }
+      if (late && kekka.write_error != EPIPE) return kNoEpipe;
+    }
+  }
+  return 0;
+}
+
+TEST_P(EarlyEndingFrontEnd, GnuyobidasiReturnsZeroAndIsNotKilledBySigpipe) {
+  const EarlyEnd& end = GetParam();
+  fs::create_directory(dir_ / "bin");
+  if (end.script != nullptr) write_script(dir_ / "bin" / "pgnuplot", end.script);
+  ::setenv("PATH", (dir_ / "bin").c_str(), 1);
+  for (const bool late : {false, true}) {
+    SCOPED_TRACE(late ? "writes held back" : "writes as they come");
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (late) ::setenv("NIBUNHOU_WRITE_LATE", "1", 1);
+      std::exit(early_end_runs(late ? 5 : 40, late, end.exit_code));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the process was killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), kNotZero) << "gnuyobidasi did not return 0";
+    EXPECT_NE(WEXITSTATUS(status), kActionLost) << "SIGPIPE's action was not restored";
+    EXPECT_NE(WEXITSTATUS(status), kOutcome) << "the outcome is not the front end's status";
+    EXPECT_NE(WEXITSTATUS(status), kNoEpipe) << "the late write did not report EPIPE";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, EarlyEndingFrontEnd, testing::ValuesIn(kEarlyEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The nibunhou-plot command as its users meet it (NIBUNHOU_PLOT_PROGRAM may name another build
+// of it, run by NIBUNHOU_RUNNER). It is copied into a scratch folder of its own, so that what
+// lies beside it is what each case puts there; so is the build whose writes can be held back.
+class PlotCommand : public PlotPipe {
+ protected:
+  void SetUp() override {
+    PlotPipe::SetUp();
+    fs::create_directory(dir_ / "bin");
+    fs::create_directory(dir_ / "beside");
+    argv_ = child::under_test(NIBUNHOU_PLOT_BIN, "NIBUNHOU_PLOT_PROGRAM");
+    fs::copy_file(argv_.back(), dir_ / "beside" / "nibunhou-plot");
+    argv_.back() = (dir_ / "beside" / "nibunhou-plot").string();
+    fs::copy_file(NIBUNHOU_PLOT_LATE_BIN, dir_ / "beside" / "nibunhou-plot-late");
+  }
+  // Runs the command with PATH holding only the scratch bin folder; LATE: the build whose writes
+  // wait until the front end has ended.
+  child::Result run(bool late = false) {
+    const std::vector<std::string> argv =
+        late ? std::vector<std::string>{(dir_ / "beside" / "nibunhou-plot-late").string()} : argv_;
+    std::vector<std::string> env = {"PATH=" + (dir_ / "bin").string(), "RECORD=" + dir_.string()};
+    if (late) env.emplace_back("NIBUNHOU_WRITE_LATE=1");
+    return child::run(argv, "", {"", env});
+  }
+
+  std::vector<std::string> argv_;
+};
+
+std::string last_line(const std::string& text) {
+  const size_t start = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+// The recording stand-in for a PATH without the usual folders: its tools by their full names.
+const char kRecorder[] =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$#\" \"$@\" > \"$RECORD/args\"\n"
+    "/bin/cat > \"$RECORD/input\"\n"
+    "/bin/sleep 1\n"
+    ": > \"$RECORD/done\"\n";
+
+// pgnuplot beside the command but not on PATH (as where the zip or an archive is unpacked):
+// the command finds it there and draws.
+TEST_F(PlotCommand, FindsThePgnuplotBesideItWhenPathHasNone) {
+  write_script(dir_ / "beside" / "pgnuplot", kRecorder);
+  const child::Result r = run();
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(fs::exists(dir_ / "done")) << "ended before the plotting program did";
+  EXPECT_EQ(slurp(dir_ / "args"), "1\n-persist\n");
+  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
+}
+
+// The pgnuplot on PATH comes first; the one beside the command is left alone.
+TEST_F(PlotCommand, TakesThePgnuplotOnPathFirst) {
+  write_script(dir_ / "bin" / "pgnuplot", kRecorder);
+  write_script(dir_ / "beside" / "pgnuplot", "#!/bin/sh\nexit 9\n");
+  const child::Result r = run();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
+}
+
+// Every way the front end can fail: the command says so in exactly one line of its own on
+// standard error, after whatever the shell or the front end wrote, and exits with 1, never by a
+// signal: in each of 40 runs as they come, and, where the front end ends without reading, in 3
+// runs with the write held back until it has ended.
+struct Failure {
+  const char* name;
+  const char* script;  // the pgnuplot on PATH; nullptr: none anywhere
+  const char* line;    // the command's own line
+  bool alone;          // nothing else is written to standard error
+  bool raced;          // as it comes, the plot command may also reach it: the line differs
+  bool ends_at_once;   // without reading: the write can be held back until it has ended
+};
+const char kNotFound[] =
+    "nibunhou-plot: pgnuplot -persist failed with exit status 127 (a command was not found: is "
+    "gnuplot installed, and on PATH?)\n";
+const Failure kFailures[] = {
+    {"NoPgnuplot", nullptr,
+     "nibunhou-plot: cannot start pgnuplot: it is neither on PATH nor beside nibunhou-plot\n", true,
+     false, true},
+    {"ExitsThreeAtOnce", "#!/bin/sh\nexit 3\n",
+     "nibunhou-plot: pgnuplot -persist failed with exit status 3\n", true, false, true},
+    {"InterpreterMissing", "#!/nonexistent/interpreter\n", kNotFound, false, false, true},
+    {"GnuplotMissing", "#!/bin/sh\nexec gnuplot-that-is-not-there \"$@\"\n", kNotFound, false,
+     false, true},
+    {"ReadsThenFails", "#!/bin/sh\n/bin/cat > /dev/null\necho 'gnuplot: no terminal' >&2\nexit 1\n",
+     "nibunhou-plot: pgnuplot -persist failed with exit status 1\n", false, false, false},
+    // Exits with 0 but never read the command: the command says so when the write failed.
+    {"ExitsZeroAtOnce", "#!/bin/sh\nexit 0\n",
+     "nibunhou-plot: pgnuplot -persist ended before it read the plot command: Broken pipe\n", true,
+     true, true},
+};
+
+class PlotCommandFailure : public PlotCommand, public testing::WithParamInterface<Failure> {};
+
+TEST_P(PlotCommandFailure, SaysSoInOneLineAndExitsWithOne) {
+  const Failure& failure = GetParam();
+  if (failure.script != nullptr) write_script(dir_ / "bin" / "pgnuplot", failure.script);
+  for (int i = 0; i < (failure.ends_at_once ? 43 : 40); ++i) {
+    const bool late = i >= 40;
+    const child::Result r = run(late);
+    SCOPED_TRACE((late ? "held back, run " : "run ") + std::to_string(i) + ":\n" + r.err);
+    ASSERT_EQ(r.signal, 0) << "killed by signal " << r.signal;
+    ASSERT_EQ(r.out, "");
+    if (failure.raced && !late && r.exit_code == 0 && r.err.empty()) continue;
+    ASSERT_EQ(r.exit_code, 1);
+    ASSERT_EQ(last_line(r.err), failure.line);
+    if (failure.alone) {
+      ASSERT_EQ(r.err, failure.line);
+    }
+    size_t own = 0;
+    for (size_t at = r.err.find("nibunhou-plot:"); at != std::string::npos;
+         at = r.err.find("nibunhou-plot:", at + 1)) {
+      ++own;
+    }
+    ASSERT_EQ(own, 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, PlotCommandFailure, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The way to a picture without a display that the manual page gives: GNUTERM names a file
+// terminal, and gnuplot writes the picture to the command's standard output.
+TEST_F(PlotCommand, WritesAPngToStandardOutputWithGnuterm) {
+  if (!on_path("gnuplot")) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "gnuplot is missing in CI";
+    GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox)";
+  }
+  fs::copy_file(fs::path(PGNUPLOT_DIR) / "pgnuplot", dir_ / "beside" / "pgnuplot");
+  const char* path = std::getenv("PATH");
+  const child::Result r = child::run(argv_, "",
+                                     {"",
+                                      {"GNUTERM=png size 800,500", "HOME=" + dir_.string(),
+                                       std::string("PATH=") + (path ? path : "/usr/bin:/bin")}});
+  EXPECT_EQ(r.signal, 0);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_GE(r.out.size(), 24u) << "no PNG was written";
+  EXPECT_EQ(r.out.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // 800 by 500, big-endian.
+  EXPECT_EQ(r.out.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x01\xf4", 12));
+  EXPECT_GT(r.out.size(), 3000u);
 }
 
 }  // namespace
