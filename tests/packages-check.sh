@@ -1,7 +1,8 @@
 #!/bin/sh
 # One package of the release set, as packages-build.sh left it in OUT and OUT/unpacked:
 #   lintian ARCH...     lintian finds nothing to warn of in the Debian packages for ARCH...
-#   deb ARCH TRIPLE     the Debian package for ARCH: it holds exactly its files, with the right modes, all root's; the control fields
+#   deb ARCH TRIPLE     the Debian package for ARCH: it holds exactly its files, with the right
+#                       modes, all root's; the control fields
 #                       Debian expects; Depends that cover every library its programs need, at
 #                       the symbol versions they ask for; and Debian's hardening-check passes on
 #                       its programs, with the one false negative it can give shown to be one.
@@ -87,7 +88,8 @@ $files"
   head -n 1 "$tree/usr/share/doc/nibunhou/copyright" |
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
     bad "copyright is not in the machine-readable format"
-  gzip -cd "$tree/usr/share/doc/nibunhou/changelog.gz" | cmp -s - "$source_dir/packaging/changelog" ||
+  gzip -cd "$tree/usr/share/doc/nibunhou/changelog.gz" |
+    cmp -s - "$source_dir/packaging/changelog" ||
     bad "changelog.gz is not packaging/changelog"
 
   # Depends: every library a program needs is the C library (with its dynamic loader) or the
@@ -280,7 +282,8 @@ case $kind in
   static) check_static "$5" "$6" ;;
   zip) check_zip ;;
   lintian) shift 4; check_lintian "$@" ;;
-  *) echo "usage: packages-check.sh SOURCE_DIR OUT VERSION deb|static|zip|lintian ..." >&2; exit 2 ;;
+  *) echo "usage: packages-check.sh SOURCE_DIR OUT VERSION deb|static|zip|lintian ..." >&2
+     exit 2 ;;
 esac
 [ $fail = 0 ] && echo "the package holds what it should"
 exit $fail

@@ -50,5 +50,6 @@ for f in $files; do
   fi
 done
 [ -e /usr/share/doc/nibunhou ] && { echo "FAIL: /usr/share/doc/nibunhou is left"; fail=1; }
-[ $fail = 0 ] && echo "installed, ran the outcome table and the plot command, removed without a trace"
+[ $fail = 0 ] &&
+  echo "installed, ran the outcome table and the plot command, removed without a trace"
 exit $fail

@@ -22,7 +22,8 @@ RECORD=$record PATH="$record:$PATH" "$@" "$driver" </dev/null
 status=$?
 fail=0
 [ $status = 0 ] || { echo "FAIL: the driver exited with $status"; fail=1; }
-[ -f "$record/done" ] || { echo "FAIL: it returned before pgnuplot ended (or never ran it)"; fail=1; }
+[ -f "$record/done" ] || {
+  echo "FAIL: it returned before pgnuplot ended (or never ran it)"; fail=1; }
 printf '1\n-persist\n' | cmp -s - "$record/args" || {
   echo "FAIL: arguments:"; cat "$record/args"; fail=1; }
 printf 'plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n' | cmp - "$record/input" || {

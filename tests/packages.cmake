@@ -4,8 +4,8 @@
 # archive), its nibunhou through the outcome table and its nibunhou-plot against a recording
 # pgnuplot, under qemu-user where the processor is foreign (the .deb's programs with the target's
 # C library from /usr/TRIPLE, the static ones without any). Besides: lintian over every .deb, the
-# zip and its .exe under wine, SHA256SUMS, one version throughout, and a real install and removal of the amd64 package
-# where that is allowed.
+# zip and its .exe under wine, SHA256SUMS, one version throughout, and a real install and
+# removal of the amd64 package where that is allowed.
 
 # x86-64 itself, then the lines of cmake/targets.txt: NAME TRIPLE QEMU DEBIAN-ARCH.
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/targets.txt target_lines REGEX "^[^#]")
@@ -95,7 +95,8 @@ add_test(NAME packages.win64.zip COMMAND ${check} zip)
 add_test(NAME packages.win64.outcomes COMMAND dialogue_test "--gtest_filter=Outcomes/*")
 set_tests_properties(packages.win64.outcomes PROPERTIES
   FIXTURES_REQUIRED "packages;wine"
-  ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64/nibunhou.exe;NIBUNHOU_CRLF=1")
+  ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_CRLF=1;\
+NIBUNHOU_PROGRAM=${unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64/nibunhou.exe")
 
 add_test(NAME packages.dpkg_install
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-dpkg.sh ${packages_out}
