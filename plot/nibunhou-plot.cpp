@@ -4,7 +4,6 @@
 // pgnuplot cannot be found or started, or fails, and then exits with 1.
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,27 +119,21 @@ bool find_pgnuplot(const char* argv0) {
 #endif
 }
 
-// One line on standard error, and the status to exit with.
-#ifdef __GNUC__
-__attribute__((format(printf, 1, 2)))
-#endif
-int fails(const char* format, ...) {
-  std::fputs("nibunhou-plot: ", stderr);
-  std::va_list args;
-  va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputc('\n', stderr);
+// One line on standard error, "nibunhou-plot: " and the three parts, and the status to exit with.
+int fails(const char* what, const char* detail = "", const char* hint = "") {
+  std::fprintf(stderr, "nibunhou-plot: %s%s%s\n", what, detail, hint);
   return 1;
 }
+
+char number_buffer[64];
 
 // What the pipe met, as the exit status of this program.
 int report(const GnuyobidasiKekka& kekka) {
   if (!kekka.started) {
-    return fails("cannot start pgnuplot -persist: %s", std::strerror(kekka.open_error));
+    return fails("cannot start pgnuplot -persist: ", std::strerror(kekka.open_error));
   }
   if (kekka.close_status == -1) {
-    return fails("cannot learn how pgnuplot -persist ended: %s", std::strerror(kekka.close_error));
+    return fails("cannot learn how pgnuplot -persist ended: ", std::strerror(kekka.close_error));
   }
 #ifdef _WIN32
   const int exit_code = kekka.close_status;
@@ -148,19 +141,21 @@ int report(const GnuyobidasiKekka& kekka) {
   const bool not_found = exit_code == 9009;
 #else
   if (WIFSIGNALED(kekka.close_status)) {
-    return fails("pgnuplot -persist was ended by signal %d (%s)", WTERMSIG(kekka.close_status),
-                 strsignal(WTERMSIG(kekka.close_status)));
+    const int signal = WTERMSIG(kekka.close_status);
+    std::snprintf(number_buffer, sizeof number_buffer, "%d (%s)", signal, strsignal(signal));
+    return fails("pgnuplot -persist was ended by signal ", number_buffer);
   }
   const int exit_code = WIFEXITED(kekka.close_status) ? WEXITSTATUS(kekka.close_status) : -1;
   // The shell's status for a command it cannot find.
   const bool not_found = exit_code == 127;
 #endif
   if (exit_code != 0) {
-    return fails("pgnuplot -persist failed with exit status %d%s", exit_code,
+    std::snprintf(number_buffer, sizeof number_buffer, "%d", exit_code);
+    return fails("pgnuplot -persist failed with exit status ", number_buffer,
                  not_found ? " (a command was not found: is gnuplot installed, and on PATH?)" : "");
   }
   if (kekka.write_error != 0) {
-    return fails("pgnuplot -persist ended before it read the plot command: %s",
+    return fails("pgnuplot -persist ended before it read the plot command: ",
                  std::strerror(kekka.write_error));
   }
   return 0;

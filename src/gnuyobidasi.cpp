@@ -29,30 +29,25 @@ int paipu_tojiru(std::FILE* pipe) {
 // which ends the process. While the plot command is written and the pipe closed, SIGPIPE is
 // ignored, so the write fails with EPIPE instead; the action it had before is restored after.
 // Set only once the pipe is open: a child started with SIGPIPE ignored would keep it ignored.
-class SigpipeIgnored {
- public:
+// Windows has no SIGPIPE: there a write to a closed pipe fails with an error.
 #if defined(SIGPIPE) && !defined(_WIN32)
-  SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    saved_ = sigaction(SIGPIPE, &ignore, &old_) == 0;
-  }
-  ~SigpipeIgnored() {
-    if (saved_) sigaction(SIGPIPE, &old_, nullptr);
-  }
+using SigpipeAction = struct sigaction;
 
- private:
-  struct sigaction old_ {};
-  bool saved_ = false;
+bool sigpipe_musi(SigpipeAction* old) {
+  SigpipeAction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  return sigaction(SIGPIPE, &ignore, old) == 0;
+}
+
+void sigpipe_modosu(const SigpipeAction* old) { sigaction(SIGPIPE, old, nullptr); }
 #else
-  // Windows has no SIGPIPE: a write to a closed pipe fails with an error.
-  SigpipeIgnored() {}
-  ~SigpipeIgnored() {}
+struct SigpipeAction {};
+
+bool sigpipe_musi(SigpipeAction*) { return false; }
+
+void sigpipe_modosu(const SigpipeAction*) {}
 #endif
-  SigpipeIgnored(const SigpipeIgnored&) = delete;
-  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
-};
 
 // The polynomial, term by term as f writes it, as a gnuplot plot command.
 constexpr char kPlotCommand[] = "plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n";
@@ -71,19 +66,19 @@ int gnuyobidasi() {
     return 0;
   }
   last_kekka.started = true;
-  {
-    const SigpipeIgnored sigpipe_ignored;
-    // One block of 46 bytes, sent by the flush; what the flush reports is the write's outcome.
-    errno = 0;
-    if (std::fwrite(kPlotCommand, 1, sizeof kPlotCommand - 1, pipe) != sizeof kPlotCommand - 1 ||
-        std::fflush(pipe) != 0) {
-      last_kekka.write_error = errno != 0 ? errno : EIO;
-    }
-    // Waits for the plotting program to end. Its status is kept for whoever asks
-    // (gnuyobidasi_kekka); gnuyobidasi itself does not act on it.
-    last_kekka.close_status = paipu_tojiru(pipe);
-    if (last_kekka.close_status == -1) last_kekka.close_error = errno;
+  SigpipeAction old_action{};
+  const bool ignored = sigpipe_musi(&old_action);
+  // One block of 46 bytes, sent by the flush; what the flush reports is the write's outcome.
+  errno = 0;
+  if (std::fwrite(kPlotCommand, 1, sizeof kPlotCommand - 1, pipe) != sizeof kPlotCommand - 1 ||
+      std::fflush(pipe) != 0) {
+    last_kekka.write_error = errno != 0 ? errno : EIO;
   }
+  // Waits for the plotting program to end. Its status is kept for whoever asks
+  // (gnuyobidasi_kekka); gnuyobidasi itself does not act on it.
+  last_kekka.close_status = paipu_tojiru(pipe);
+  if (last_kekka.close_status == -1) last_kekka.close_error = errno;
+  if (ignored) sigpipe_modosu(&old_action);
   return 0;
 }
 

@@ -267,8 +267,10 @@ check_zip() {
     done
   done
   for page in $pages; do
-    grep -q "^NAME\$" "$unzipped/$page.txt" && grep -q "^ *$page - " "$unzipped/$page.txt" ||
+    if ! grep -q "^NAME\$" "$unzipped/$page.txt" || ! grep -q "^ *$page - " "$unzipped/$page.txt"
+    then
       bad "$page.txt is not the manual page as text"
+    fi
   done
   cmp -s "$unzipped/pgnuplot.cmd" "$source_dir/plot/pgnuplot.cmd" ||
     bad "the zip's pgnuplot.cmd is not plot/pgnuplot.cmd"

@@ -97,6 +97,12 @@ set_tests_properties(packages.win64.outcomes PROPERTIES
   FIXTURES_REQUIRED "packages;wine"
   ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_CRLF=1;\
 NIBUNHOU_PROGRAM=${unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64/nibunhou.exe")
+# The zip's plot command with its pgnuplot.cmd, against the recording gnuplot.exe.
+add_test(NAME packages.win64.plot
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-plot.sh ${NIBUNHOU_WINE}
+    ${unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64 ${PROJECT_BINARY_DIR}/windows-stand-in)
+set_tests_properties(packages.win64.plot PROPERTIES
+  FIXTURES_REQUIRED "packages;wine" ENVIRONMENT "${wine_env}")
 
 add_test(NAME packages.dpkg_install
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-dpkg.sh ${packages_out}

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,13 +106,18 @@ TEST_F(PlotPipe, WithoutRoomForAPipeStartsNothingAndReturnsZero) {
   if (pid == 0) {
     const int lowest_free = ::dup(0);
     ::close(lowest_free);
-    const rlimit limit = {static_cast<rlim_t>(lowest_free + 1),
-                          static_cast<rlim_t>(lowest_free + 1)};
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_NOFILE, &saved) != 0) ::_exit(10);
+    rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free + 1);
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
     int fds[2];
     if (::pipe(fds) == 0) ::_exit(11);  // the limit did not take away the pipe
+    const int result = gnuyobidasi();
+    // The limit lifted again for the way out, where a coverage or sanitizer build opens files.
+    if (::setrlimit(RLIMIT_NOFILE, &saved) != 0) ::_exit(10);
     // exit, not _exit: a coverage build writes its counts on the way out.
-    std::exit(gnuyobidasi() == 0 ? 0 : 12);
+    std::exit(result == 0 ? 0 : 12);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -185,9 +191,12 @@ const EarlyEnd kEarlyEnds[] = {
     {"NotOnPath", nullptr, 127},
 };
 
+void PrintTo(const EarlyEnd& end, std::ostream* os) { *os << end.name; }
+std::string early_end_name(const testing::TestParamInfo<EarlyEnd>& info) { return info.param.name; }
+
 class EarlyEndingFrontEnd : public PlotPipe, public testing::WithParamInterface<EarlyEnd> {};
 
-void on_sigpipe(int) {}
+void on_sigpipe(int /*signal*/) {}
 
 // In the child: the runs, and the exit status that tells the parent what went wrong.
 enum ChildFailure { kNotZero = 12, kActionLost = 13, kOutcome = 14, kNoEpipe = 15 };
@@ -235,8 +244,7 @@ TEST_P(EarlyEndingFrontEnd, GnuyobidasiReturnsZeroAndIsNotKilledBySigpipe) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plot, EarlyEndingFrontEnd, testing::ValuesIn(kEarlyEnds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plot, EarlyEndingFrontEnd, testing::ValuesIn(kEarlyEnds), early_end_name);
 
 // The nibunhou-plot command as its users meet it (NIBUNHOU_PLOT_PROGRAM may name another build
 // of it, run by NIBUNHOU_RUNNER). It is copied into a scratch folder of its own, so that what
@@ -333,6 +341,9 @@ const Failure kFailures[] = {
      true, true},
 };
 
+void PrintTo(const Failure& failure, std::ostream* os) { *os << failure.name; }
+std::string failure_name(const testing::TestParamInfo<Failure>& info) { return info.param.name; }
+
 class PlotCommandFailure : public PlotCommand, public testing::WithParamInterface<Failure> {};
 
 TEST_P(PlotCommandFailure, SaysSoInOneLineAndExitsWithOne) {
@@ -359,23 +370,33 @@ TEST_P(PlotCommandFailure, SaysSoInOneLineAndExitsWithOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plot, PlotCommandFailure, testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plot, PlotCommandFailure, testing::ValuesIn(kFailures), failure_name);
 
-// The way to a picture without a display that the manual page gives: GNUTERM names a file
-// terminal, and gnuplot writes the picture to the command's standard output.
-TEST_F(PlotCommand, WritesAPngToStandardOutputWithGnuterm) {
-  if (!on_path("gnuplot")) {
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "gnuplot is missing in CI";
-    GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox)";
+// The real gnuplot behind the real front end, as the manual page tells: with GNUTERM naming a
+// file terminal it writes the picture to the command's standard output, and the command exits
+// with 0; with a terminal that gnuplot does not know, gnuplot fails, and so does the command.
+class RealGnuplot : public PlotCommand {
+ protected:
+  void SetUp() override {
+    PlotCommand::SetUp();
+    if (!on_path("gnuplot")) {
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "gnuplot is missing in CI";
+      GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox)";
+    }
+    fs::copy_file(fs::path(PGNUPLOT_DIR) / "pgnuplot", dir_ / "beside" / "pgnuplot");
   }
-  fs::copy_file(fs::path(PGNUPLOT_DIR) / "pgnuplot", dir_ / "beside" / "pgnuplot");
-  const char* path = std::getenv("PATH");
-  const child::Result r = child::run(argv_, "",
-                                     {"",
-                                      {"GNUTERM=png size 800,500", "HOME=" + dir_.string(),
-                                       std::string("PATH=") + (path ? path : "/usr/bin:/bin")}});
+  child::Result run_with(const std::string& gnuterm) {
+    const char* path = std::getenv("PATH");
+    return child::run(argv_, "",
+                      {"",
+                       {"GNUTERM=" + gnuterm, "HOME=" + dir_.string(),
+                        std::string("PATH=") + (path ? path : "/usr/bin:/bin")}});
+  }
+};
+
+TEST_F(RealGnuplot, WritesAPngToStandardOutputWithGnuterm) {
+  const child::Result r = run_with("png size 800,500");
   EXPECT_EQ(r.signal, 0);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ASSERT_GE(r.out.size(), 24u) << "no PNG was written";
@@ -383,6 +404,15 @@ TEST_F(PlotCommand, WritesAPngToStandardOutputWithGnuterm) {
   // 800 by 500, big-endian.
   EXPECT_EQ(r.out.substr(12, 12), std::string("IHDR\0\0\x03\x20\0\0\x01\xf4", 12));
   EXPECT_GT(r.out.size(), 3000u);
+}
+
+TEST_F(RealGnuplot, FailsInOneLineWhenGnuplotFails) {
+  const child::Result r = run_with("no-such-terminal");
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("unknown or ambiguous terminal"), std::string::npos) << r.err;
+  EXPECT_EQ(last_line(r.err), "nibunhou-plot: pgnuplot -persist failed with exit status 1\n");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

@@ -44,17 +44,17 @@ foreach(variant windows windows-soft)
     ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${build}/src/nibunhou.exe;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values.exe;NIBUNHOU_CRLF=1")
 endforeach()
 
-# The plot pipe's _popen side, for real: the Windows driver against a recording stand-in
-# pgnuplot.exe, found by cmd.exe on WINEPATH.
+# The plot command of the Windows build, for real: nibunhou-plot.exe with the pgnuplot.cmd front
+# end beside it, as in the zip, against a recording stand-in gnuplot.exe found on WINEPATH.
 set(stand_in_dir ${PROJECT_BINARY_DIR}/windows-stand-in)
-add_custom_command(OUTPUT ${stand_in_dir}/pgnuplot.exe
+add_custom_command(OUTPUT ${stand_in_dir}/gnuplot.exe
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stand_in_dir}
   COMMAND ${NIBUNHOU_MINGW_CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror -O2 -static
-    ${CMAKE_CURRENT_SOURCE_DIR}/record_pgnuplot.cpp -o ${stand_in_dir}/pgnuplot.exe
-  DEPENDS record_pgnuplot.cpp
-  COMMENT "Building the recording pgnuplot.exe for Windows")
-add_custom_target(windows_stand_in ALL DEPENDS ${stand_in_dir}/pgnuplot.exe)
+    ${CMAKE_CURRENT_SOURCE_DIR}/record_gnuplot.cpp -o ${stand_in_dir}/gnuplot.exe
+  DEPENDS record_gnuplot.cpp
+  COMMENT "Building the recording gnuplot.exe for Windows")
+add_custom_target(windows_stand_in ALL DEPENDS ${stand_in_dir}/gnuplot.exe)
 add_test(NAME windows.plot_pipe
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-plot.sh ${NIBUNHOU_WINE}
-    ${windows_build}/plot/nibunhou-plot.exe ${stand_in_dir})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-plot.sh ${NIBUNHOU_WINE} ${windows_build}/plot
+    ${stand_in_dir})
 set_tests_properties(windows.plot_pipe PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")

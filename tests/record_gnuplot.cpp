@@ -1,6 +1,7 @@
-// A recording stand-in for gnuplot's pipe front end on Windows, pgnuplot.exe: it writes its
-// arguments to RECORD/args and its standard input, byte for byte, to RECORD/input, takes a
-// second, and leaves RECORD/done as the last thing it does.
+// A recording stand-in for gnuplot.exe on Windows, which the pgnuplot.cmd front end starts: it
+// writes its arguments to RECORD/args and its standard input, byte for byte, to RECORD/input,
+// takes a second, leaves RECORD/done as the last thing it does, and exits with RECORD_EXIT
+// (0 when that is not set).
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
   std::FILE* done = std::fopen((dir + "/done").c_str(), "wb");
   if (done == nullptr) return 5;
   std::fclose(done);
-  return 0;
+  const char* status = std::getenv("RECORD_EXIT");
+  return status == nullptr ? 0 : std::atoi(status);
 }
