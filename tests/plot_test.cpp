@@ -67,13 +67,15 @@ class PlotPipe : public testing::Test {
     const char* path = std::getenv("PATH");
     ::setenv("PATH", (folder.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   }
-  // A stand-in pgnuplot that records its arguments and input, takes its time, and leaves a
-  // marker as the last thing it does.
+  // A stand-in pgnuplot that records its arguments, the signals it was started with ignored
+  // (the mask of /proc/PID/status) and its input, takes its time, and leaves a marker as the
+  // last thing it does.
   void put_recording_stand_in() {
     fs::create_directory(dir_ / "bin");
     write_script(dir_ / "bin" / "pgnuplot",
                  "#!/bin/sh\n"
                  "printf '%s\\n' \"$#\" \"$@\" > \"$RECORD/args\"\n"
+                 "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > \"$RECORD/ignored\"\n"
                  "cat > \"$RECORD/input\"\n"
                  "sleep 1\n"
                  ": > \"$RECORD/done\"\n");
@@ -87,7 +89,16 @@ class PlotPipe : public testing::Test {
 
 TEST_F(PlotPipe, SendsThePlotCommandToPgnuplotPersistAndWaitsForItToEnd) {
   put_recording_stand_in();
+  // As in the program: SIGPIPE at its default when the call starts the front end.
+  const auto old_action = ::signal(SIGPIPE, SIG_DFL);
   EXPECT_EQ(gnuyobidasi(), 0);
+  ::signal(SIGPIPE, old_action);
+  // The front end starts with SIGPIPE at its default too: the call ignores it only once the
+  // pipe is open.
+  const std::string ignored = slurp(dir_ / "ignored");
+  ASSERT_FALSE(ignored.empty()) << "the stand-in recorded no signal mask";
+  EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ULL << (SIGPIPE - 1)), 0u)
+      << "pgnuplot was started with SIGPIPE ignored";
   EXPECT_TRUE(fs::exists(dir_ / "done")) << "returned before the plotting program ended";
   EXPECT_EQ(slurp(dir_ / "args"), "1\n-persist\n");
   const std::string input = slurp(dir_ / "input");
@@ -109,7 +120,7 @@ TEST_F(PlotPipe, WithoutRoomForAPipeStartsNothingAndReturnsZero) {
     rlimit saved{};
     if (::getrlimit(RLIMIT_NOFILE, &saved) != 0) ::_exit(10);
     rlimit limit = saved;
-    limit.rlim_cur = static_cast<rlim_t>(lowest_free + 1);
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free) + 1;
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
     int fds[2];
     if (::pipe(fds) == 0) ::_exit(11);  // the limit did not take away the pipe
