@@ -2,7 +2,7 @@
 # builds and runs every test. Each target installs the Debian packages it is missing first (see
 # tools/install-deps).
 
-.PHONY: run test plot bench package fuzz coverage
+.PHONY: run test plot bench package reproducible fuzz coverage
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The bounded fuzzing run of `make test`, and the campaign of `make fuzz`, in seconds.
@@ -43,10 +43,16 @@ bench:
 	@tools/install-deps bench
 	@bench/instructions
 
-# The release packages in build/packages: the amd64 and arm64 .deb and the Windows zip.
+# The release set in build/packages: a .deb and a static archive for x86-64 and every processor
+# of cmake/targets.txt, the Windows zip, and SHA256SUMS.
 package:
 	@tools/install-deps package
 	@packaging/build build/packages
+
+# The release set built twice, from two clones, and compared byte for byte (CI runs it).
+reproducible:
+	@tools/install-deps reproducible
+	@packaging/reproducible build/reproducible
 
 # A long fuzzing campaign: make fuzz FUZZ_SECONDS=36000
 fuzz:

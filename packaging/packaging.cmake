@@ -1,17 +1,16 @@
-# Release packages through CPack, from the install rules: NIBUNHOU_PACKAGE=deb lays the tree out
-# as Debian policy asks (under /usr, manual pages compressed, copyright and changelog in
-# /usr/share/doc/nibunhou) and makes a .deb; NIBUNHOU_PACKAGE=zip puts the programs, the
-# pgnuplot.cmd front end, a README for Windows users, LICENSE and the manual pages as text side by
-# side and makes a zip (the Windows build).
-# packaging/build makes all three packages.
-set(CPACK_PACKAGE_NAME nibunhou)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "the nibunhou authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "root of a fixed quintic by bisection")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+# The install tree of a release package, from which packaging/build makes the package itself:
+# NIBUNHOU_PACKAGE=deb lays it out as Debian policy asks (under /usr, manual pages compressed,
+# copyright and changelog in /usr/share/doc/nibunhou) and builds the statically linked programs
+# of the Linux archive beside it, in static/; NIBUNHOU_PACKAGE=zip puts the program, README,
+# LICENSE and the manual pages as text side by side (the Windows build), with the pgnuplot.cmd
+# front end and a README for Windows users.
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/nibunhou)
+
+# The same bytes from any folder: no path of the source or build tree enters the programs.
+if(NOT MSVC)
+  target_compile_options(nibunhou_settings INTERFACE
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+endif()
 
 find_program(NIBUNHOU_GZIP gzip REQUIRED)
 # Compressed the way Debian's tools do it: best compression, no name or time stamp inside.
@@ -22,33 +21,6 @@ function(nibunhou_gzip source output)
 endfunction()
 
 if(NIBUNHOU_PACKAGE STREQUAL "deb")
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION math)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "nibunhou authors <maintainers@nibunhou.invalid>")
-  # pgnuplot hands the plot commands to gnuplot.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gnuplot)
-  # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack indents these lines itself.
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "nibunhou finds the real root of x^5 - 3x^4 - 3x^3 - 8x^2 + 8x - 10 by the
-bisection method. It asks for the two ends of an interval on standard input,
-halves the interval until it is narrower than 10^-6 and prints the root with
-six decimals, then waits for a word at a closing prompt and echoes it.
-.
-The package also holds nibunhou-plot, which draws the polynomial with
-gnuplot, and pgnuplot, the pipe front end through which it does so.")
-  # Debian's dpkg-shlibdeps computes the dependencies where it can read the program (the
-  # native build); for a cross build they are given by packaging/build and checked by the tests.
-  if(NIBUNHOU_DEB_DEPENDS)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${NIBUNHOU_DEB_DEPENDS})
-  else()
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  endif()
-  if(NIBUNHOU_DEB_ARCHITECTURE)
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${NIBUNHOU_DEB_ARCHITECTURE})
-  endif()
-
   set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
   file(MAKE_DIRECTORY ${packaging_out})
   set(package_docs)
@@ -61,12 +33,45 @@ gnuplot, and pgnuplot, the pipe front end through which it does so.")
   add_custom_target(nibunhou_package_docs ALL DEPENDS ${package_docs} ${packaging_out}/changelog.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${packaging_out}/changelog.gz
     DESTINATION ${doc_dir})
-  # The hardening Debian builds its packages with.
+  # The hardening Debian builds its packages with (the compilers make position-independent
+  # executables already).
   target_compile_options(nibunhou_settings INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
   target_link_options(nibunhou_settings INTERFACE -Wl,-z,relro -Wl,-z,now)
+  # Nothing in the programs throws. Without exception tables, the cleanup that restores the
+  # SIGPIPE action around the plot pipe's fwrite and pclose (which may unwind, for a cancelled
+  # thread) needs no C++ runtime: the packages need the C library alone (and on riscv64 the
+  # compiler's runtime library, for __clzdi2).
+  target_compile_options(nibunhou_settings INTERFACE -fno-exceptions)
+
+  # The same objects linked statically for the Linux archive, which runs on any distribution:
+  # a static position-independent executable where the C library offers one (rcrt1.o), else a
+  # plain static one. Stripped as they are built; not installed by the rules above.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+  check_cxx_source_compiles("int main() { return 0; }" NIBUNHOU_STATIC_PIE)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(NIBUNHOU_STATIC_PIE)
+    set(static_link -static-pie)
+  else()
+    set(static_link -static)
+  endif()
+  add_executable(nibunhou_static)
+  target_link_libraries(nibunhou_static PRIVATE nibunhou_entry nibunhou_plot nibunhou_dialogue
+    nibunhou_polynomial)
+  add_executable(nibunhou-plot_static ${PROJECT_SOURCE_DIR}/plot/nibunhou-plot.cpp)
+  target_link_libraries(nibunhou-plot_static PRIVATE nibunhou_plot)
+  set_target_properties(nibunhou_static PROPERTIES OUTPUT_NAME nibunhou)
+  set_target_properties(nibunhou-plot_static PROPERTIES OUTPUT_NAME nibunhou-plot)
+  foreach(program nibunhou_static nibunhou-plot_static)
+    set_target_properties(${program} PROPERTIES CXX_EXTENSIONS OFF
+      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/static)
+    target_link_options(${program} PRIVATE ${static_link})
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_STRIP} $<TARGET_FILE:${program}> VERBATIM)
+  endforeach()
 elseif(NIBUNHOU_PACKAGE STREQUAL "zip")
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME nibunhou-${PROJECT_VERSION}-win64)
+  # No link time in the .exe's header.
+  target_link_options(nibunhou_settings INTERFACE -Wl,--no-insert-timestamp)
   find_program(NIBUNHOU_GROFF groff REQUIRED)
   # The manual pages as plain text, for a system without man.
   set(package_docs)
@@ -86,4 +91,3 @@ elseif(NIBUNHOU_PACKAGE STREQUAL "zip")
 else()
   message(FATAL_ERROR "NIBUNHOU_PACKAGE is deb or zip, not '${NIBUNHOU_PACKAGE}'")
 endif()
-include(CPack)

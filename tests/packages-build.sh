@@ -1,6 +1,8 @@
 #!/bin/sh
-# Makes the three release packages with packaging/build into OUT and unpacks each into
-# OUT/unpacked/{amd64,arm64,win64}, where the package tests look at them and run their programs.
+# Makes the release set with packaging/build into OUT and unpacks every package of it into
+# OUT/unpacked: the .deb of Debian architecture ARCH into deb-ARCH, the static archive of
+# processor NAME into linux-NAME, the zip into win64. There the package tests look at them and
+# run their programs.
 # usage: packages-build.sh SOURCE_DIR OUT VERSION
 set -eu
 source_dir=$1
@@ -8,7 +10,17 @@ out=$2
 version=$3
 rm -rf "$out"
 "$source_dir/packaging/build" "$out"
-mkdir -p "$out/unpacked/amd64" "$out/unpacked/arm64" "$out/unpacked/win64"
-dpkg-deb -x "$out/nibunhou_${version}_amd64.deb" "$out/unpacked/amd64"
-dpkg-deb -x "$out/nibunhou_${version}_arm64.deb" "$out/unpacked/arm64"
-(cd "$out/unpacked/win64" && cmake -E tar xf "../../nibunhou-${version}-win64.zip")
+for deb in "$out"/nibunhou_"$version"_*.deb; do
+  arch=${deb##*_}
+  arch=${arch%.deb}
+  mkdir -p "$out/unpacked/deb-$arch"
+  dpkg-deb -x "$deb" "$out/unpacked/deb-$arch"
+done
+for archive in "$out"/nibunhou-"$version"-linux-*.tar.gz; do
+  name=${archive##*-linux-}
+  name=${name%.tar.gz}
+  mkdir -p "$out/unpacked/linux-$name"
+  tar -xzf "$archive" -C "$out/unpacked/linux-$name"
+done
+mkdir -p "$out/unpacked/win64"
+(cd "$out/unpacked/win64" && cmake -E tar xf "../../nibunhou-$version-win64.zip")
