@@ -37,11 +37,6 @@ if(NIBUNHOU_PACKAGE STREQUAL "deb")
   # executables already).
   target_compile_options(nibunhou_settings INTERFACE -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
   target_link_options(nibunhou_settings INTERFACE -Wl,-z,relro -Wl,-z,now)
-  # Nothing in the programs throws. Without exception tables, the cleanup that restores the
-  # SIGPIPE action around the plot pipe's fwrite and pclose (which may unwind, for a cancelled
-  # thread) needs no C++ runtime: the packages need the C library alone (and on riscv64 the
-  # compiler's runtime library, for __clzdi2).
-  target_compile_options(nibunhou_settings INTERFACE -fno-exceptions)
 
   # The same objects linked statically for the Linux archive, which runs on any distribution:
   # a static position-independent executable where the C library offers one (rcrt1.o), else a
