@@ -3,9 +3,11 @@
 // outcome and the closing prompt with its echo, and says "not a number" exactly when an end
 // could not be read. What the reads take from the stream is worked out with the C library's own
 // scanf over the same bytes, so the expectations do not depend on the program's code.
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <regex>
@@ -139,6 +141,30 @@ Reads read_like_the_program(const std::string& input) {
   return r;
 }
 
+// Where the C library under test is not this test's own (musl, in the WebAssembly build), the
+// environment variable NIBUNHOU_READS_PROGRAM names that build of tests/reads.cpp, which makes
+// the three reads with that library's scanf; it is started by NIBUNHOU_RUNNER when that is set.
+Reads reads_of(const std::string& input) {
+  if (std::getenv("NIBUNHOU_READS_PROGRAM") == nullptr) return read_like_the_program(input);
+  const child::Result r = child::run(child::under_test("", "NIBUNHOU_READS_PROGRAM"), input);
+  int left = 0;
+  int right = 0;
+  std::uint64_t left_bits = 0;
+  std::uint64_t right_bits = 0;
+  const size_t end_of_line = r.out.find('\n');
+  if (r.exit_code != 0 || end_of_line == std::string::npos ||
+      std::sscanf(r.out.c_str(), "%d %d %" SCNx64 " %" SCNx64, &left, &right, &left_bits,
+                  &right_bits) != 4) {
+    throw std::runtime_error("the reads program wrote \"" + r.out + "\"");
+  }
+  Reads reads;
+  reads.numbers = left == 1 && right == 1;
+  std::memcpy(&reads.left, &left_bits, sizeof reads.left);
+  std::memcpy(&reads.right, &right_bits, sizeof reads.right);
+  reads.word = r.out.substr(end_of_line + 1);
+  return reads;
+}
+
 std::string printable(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
@@ -164,7 +190,7 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
   for (int i = 0; i < kStreamsPerShard; ++i) {
     const std::string input = streams.next();
     SCOPED_TRACE("input \"" + printable(input) + "\"");
-    const Reads reads = read_like_the_program(input);
+    const Reads reads = reads_of(input);
     const child::Result r = child::run(program, input);
 
     ASSERT_FALSE(r.timed_out);

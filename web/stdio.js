@@ -69,7 +69,12 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < iovcnt; i++) {
       var ptr = HEAPU32[(iov + i * 8) >> 2];
       var len = HEAPU32[(iov + i * 8 + 4) >> 2];
-      nibunhouStdio().write(fd, HEAPU8.subarray(ptr, ptr + len));
+      try {
+        nibunhouStdio().write(fd, HEAPU8.subarray(ptr, ptr + len));
+      } catch (e) {
+        // Output that cannot be written (a full disk, a closed pipe) is an error of the write.
+        return {{{ cDefine('EIO') }}};
+      }
       done += len;
     }
     HEAPU32[pnum >> 2] = done;

@@ -13,6 +13,7 @@
   var transcript = document.getElementById('transcript');
   var again = document.getElementById('again');
   var save = document.getElementById('save');
+  var reader = document.getElementById('reader');
   var container = document.getElementById('terminal');
 
   function unavailable(reason) {
@@ -31,7 +32,6 @@
     cursorBlink: false,
     fontSize: 15,
     rows: 16,
-    screenReaderMode: true,
     scrollback: 1000
   });
   var fit = new FitAddon.FitAddon();
@@ -199,6 +199,11 @@
     }
   });
 
+  // xterm.js's own mode for screen readers, which reads out what the program writes; off by
+  // default, as it leaves out the input events of some on-screen keyboards.
+  reader.addEventListener('change', function () {
+    term.options.screenReaderMode = reader.checked;
+  });
   save.addEventListener('click', function () {
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([output], { type: 'text/plain' }));
