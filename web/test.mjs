@@ -302,11 +302,12 @@ await context.close();
 
 check(attempted.length === 0, 'no request left the page', attempted.join(', '));
 
-// The figures: the page's size, and the time from opening it to the first prompt (the median
-// of five loads, from the start of the navigation).
+// The figures: the page's size, the time from opening it to the first prompt (from the start of
+// the navigation), and the time the longest run takes, each the median of five loads.
 const size = statSync(pagePath).size;
 check(size <= 500 * 1000, 'the page is at most 500 KB', `${size} bytes`);
 const times = [];
+const runs = [];
 {
   const timing = await newContext();
   await timing.addInitScript(() => {
@@ -318,24 +319,43 @@ const times = [];
       }
     });
     seen.observe(document, { childList: true, subtree: true, characterData: true });
+    // From the key that sends a line to the exit status that the run ends with.
+    document.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') window.sent = performance.now();
+    }, true);
+    const ended = new MutationObserver(() => {
+      const s = document.getElementById('status');
+      if (s && /^exit status/.test(s.textContent) && window.ran === undefined) {
+        window.ran = performance.now() - window.sent;
+      }
+    });
+    ended.observe(document, { childList: true, subtree: true, characterData: true });
   });
   for (let i = 0; i < 5; i++) {
     const p = await timing.newPage();
     await p.goto(pageUrl);
     await p.waitForFunction(() => window.firstPrompt !== undefined);
     times.push(await p.evaluate(() => window.firstPrompt));
+    await p.click('#terminal');
+    await p.keyboard.type('nan 5 q');
+    await p.keyboard.press('Enter');
+    await p.waitForFunction(() => window.ran !== undefined);
+    runs.push(await p.evaluate(() => window.ran));
     await p.close();
   }
   await timing.close();
 }
 await browser.close();
 times.sort((a, b) => a - b);
+runs.sort((a, b) => a - b);
 const version = execFileSync(executablePath, ['--version'], { stdio: ['ignore', 'pipe', 'ignore'] })
   .toString().trim();
 const figures = [
   `page size                 ${size} bytes (${(size / 1000).toFixed(1)} kB)`,
   `open to first prompt      ${times[2].toFixed(0)} ms (median of 5 loads, ${times[0].toFixed(0)}` +
     `-${times[4].toFixed(0)} ms), ${version}, headless`,
+  `a run of 2000 halvings    ${runs[2].toFixed(1)} ms (nan 5 q: from Enter to the exit status,` +
+    ` median of 5)`,
 ].join('\n');
 writeFileSync(join(outDir, 'figures.txt'), `${figures}\n`);
 console.log(figures);
