@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -143,27 +144,46 @@ Reads read_like_the_program(const std::string& input) {
 
 // Where the C library under test is not this test's own (musl, in the WebAssembly build), the
 // environment variable NIBUNHOU_READS_PROGRAM names that build of tests/reads.cpp, which makes
-// the three reads with that library's scanf; it is started by NIBUNHOU_RUNNER when that is set.
-Reads reads_of(const std::string& input) {
-  if (std::getenv("NIBUNHOU_READS_PROGRAM") == nullptr) return read_like_the_program(input);
-  const child::Result r = child::run(child::under_test("", "NIBUNHOU_READS_PROGRAM"), input);
-  int left = 0;
-  int right = 0;
-  std::uint64_t left_bits = 0;
-  std::uint64_t right_bits = 0;
-  const size_t end_of_line = r.out.find('\n');
-  if (r.exit_code != 0 || end_of_line == std::string::npos ||
-      std::sscanf(r.out.c_str(), "%d %d %" SCNx64 " %" SCNx64, &left, &right, &left_bits,
-                  &right_bits) != 4) {
-    throw std::runtime_error("the reads program wrote \"" + r.out + "\"");
+// the three reads with that library's scanf. It is started once for all the streams of a shard
+// (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its bytes.
+class Reader {
+ public:
+  Reads operator()(const std::string& input) {
+    if (std::getenv("NIBUNHOU_READS_PROGRAM") == nullptr) return read_like_the_program(input);
+    if (!program_) {
+      program_ = std::make_unique<child::Process>(child::under_test("", "NIBUNHOU_READS_PROGRAM"));
+    }
+    program_->send(std::to_string(input.size()) + "\n" + input);
+    const std::string end = "\n#" + std::to_string(++count_) + "\n";
+    if (!program_->wait_for_output(end, std::chrono::milliseconds(20000))) {
+      throw std::runtime_error("the reads program wrote \"" + program_->out() + "\"");
+    }
+    const std::string& out = program_->out();
+    const size_t stop = out.find(end, begin_);
+    const size_t end_of_line = out.find('\n', begin_);
+    int left = 0;
+    int right = 0;
+    std::uint64_t left_bits = 0;
+    std::uint64_t right_bits = 0;
+    if (std::sscanf(out.c_str() + begin_, "%d %d %" SCNx64 " %" SCNx64, &left, &right, &left_bits,
+                    &right_bits) != 4 ||
+        end_of_line >= stop) {
+      throw std::runtime_error("the reads program wrote \"" + out.substr(begin_) + "\"");
+    }
+    Reads reads;
+    reads.numbers = left == 1 && right == 1;
+    std::memcpy(&reads.left, &left_bits, sizeof reads.left);
+    std::memcpy(&reads.right, &right_bits, sizeof reads.right);
+    reads.word = out.substr(end_of_line + 1, stop - end_of_line - 1);
+    begin_ = stop + end.size();
+    return reads;
   }
-  Reads reads;
-  reads.numbers = left == 1 && right == 1;
-  std::memcpy(&reads.left, &left_bits, sizeof reads.left);
-  std::memcpy(&reads.right, &right_bits, sizeof reads.right);
-  reads.word = r.out.substr(end_of_line + 1);
-  return reads;
-}
+
+ private:
+  std::unique_ptr<child::Process> program_;
+  int count_ = 0;
+  size_t begin_ = 0;
+};
 
 std::string printable(const std::string& s) {
   std::string out;
@@ -186,6 +206,7 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
   // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
   const std::vector<std::string> program = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   Streams streams(kSeed + static_cast<unsigned>(GetParam()));
+  Reader reads_of;
   int seen[4] = {0, 0, 0, 0};  // not a number, not converged, a root, the range error
   for (int i = 0; i < kStreamsPerShard; ++i) {
     const std::string input = streams.next();

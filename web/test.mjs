@@ -19,7 +19,8 @@ if (!process.argv[2]) {
 const outDir = dirname(pagePath);
 const pageUrl = pathToFileURL(pagePath).href;
 const executablePath =
-  process.env.NIBUNHOU_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+  process.env.NIBUNHOU_CHROMIUM ||
+  execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
 
 const kLeft = 'left number\n';
 const kRight = 'right number\n';
@@ -179,8 +180,9 @@ try {
   check(false, 'the first prompt appears before anything is typed', e.message);
 }
 await page.click('#terminal');
-check(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)),
-  'clicking the terminal gives it the keyboard');
+check(await page.evaluate(() =>
+  document.getElementById('terminal').contains(document.activeElement)),
+'clicking the terminal gives it the keyboard');
 
 let fresh = true;
 for (const [i, c] of cases.entries()) {
@@ -202,7 +204,8 @@ for (const [i, c] of cases.entries()) {
       // The terminal draws what it is written at its next frame.
       await page.waitForTimeout(100);
       const s = await screen(page);
-      if (s !== blankless(c.screen)) problems.push(`terminal ${show(s)}, expected ${show(c.screen)}`);
+      const want = blankless(c.screen);
+      if (s !== want) problems.push(`terminal ${show(s)}, expected ${show(want)}`);
     }
     check(problems.length === 0, c.name, problems.join('\n  '));
     fresh = false;
