@@ -161,19 +161,22 @@
   function send(text) {
     append(encoder.encode(text));
     line = [];
-    run();
   }
 
-  // The line discipline. Keys come one event at a time; a run is synchronous, so a key pressed
-  // during one waits in the browser's queue and is handled after it.
+  // The line discipline. Keys come one event at a time, and a run is synchronous, so a key
+  // pressed during one waits in the browser's queue and is handled after it. Text pasted in one
+  // piece is echoed as typed ahead, and the program runs once on all the lines it sends.
   term.onData(function (data) {
+    if (exitStatus !== null) return;
     var chars = Array.from(data);
-    for (var i = 0; i < chars.length && exitStatus === null; i++) {
+    var sent = false;
+    for (var i = 0; i < chars.length; i++) {
       var c = chars[i];
       if (c === '\r' || c === '\n') {
         if (c === '\n' && i > 0 && chars[i - 1] === '\r') continue;  // pasted CR LF
         term.write('\r\n');
         send(line.join('') + '\n');
+        sent = true;
       } else if (c === '\x7f' || c === '\b') {
         if (line.length > 0) {
           var w = columns(line.pop());
@@ -183,6 +186,8 @@
         // Ctrl-D sends the line as it is; on an empty line that is the end of the input.
         if (line.length === 0) inputEnded = true;
         send(line.join(''));
+        sent = true;
+        if (inputEnded) break;
       } else if (c === '\x15') {
         // Ctrl-U: the whole line is rubbed out.
         while (line.length > 0) {
@@ -197,6 +202,7 @@
         term.write(c);
       }
     }
+    if (sent) run();
   });
 
   // xterm.js's own mode for screen readers, which reads out what the program writes; off by

@@ -81,8 +81,9 @@ const cases = [
     output: dialogue(kRoot, ''), status: 0,
   },
   {
-    name: 'lines typed ahead of the program and pasted: none is lost',
+    name: 'lines pasted ahead of the program: echoed at once, none lost',
     keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
+    screen: `left number\n0\n5\nright number\n${kRoot}${kClosing}q\nsyuuryou simasu, input key q`,
   },
 ];
 
