@@ -34,6 +34,12 @@ add_test(NAME web.dialogue
   COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
 add_test(NAME web.polynomial COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
 set_tests_properties(web.dialogue web.polynomial PROPERTIES ENVIRONMENT "${web_env}")
+# The native streams with their expectations from the native reads program, the same way as the
+# WebAssembly build's are obtained: the reads program against this test's own reads.
+add_test(NAME web.reads_program COMMAND property_test)
+set_tests_properties(web.reads_program PROPERTIES
+  ENVIRONMENT "NIBUNHOU_READS_PROGRAM=$<TARGET_FILE:nibunhou_reads>")
+add_dependencies(property_test nibunhou_reads)
 # Each shard of the property streams (property_test.cpp) starts node twice a stream: one test
 # a shard, so that they run side by side.
 foreach(shard RANGE 7)
