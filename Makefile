@@ -2,7 +2,7 @@
 # builds and runs every test. Each target installs the Debian packages it is missing first (see
 # tools/install-deps).
 
-.PHONY: run test plot bench package reproducible fuzz coverage
+.PHONY: run test plot web bench package reproducible fuzz coverage
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The bounded fuzzing run of `make test`, and the campaign of `make fuzz`, in seconds.
@@ -38,10 +38,20 @@ plot:
 	@cmake --build --preset release -j $(JOBS) --target nibunhou-plot >/dev/null
 	@plot/show build/release
 
-# Instructions and memory of the typical and the longest run, against an empty C program.
+# The browser page, build/web/nibunhou.html: one file that runs the program (see web/).
+web:
+	@tools/install-deps web
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target nibunhou-plot >/dev/null
+	@web/build build/web build/release/plot
+
+# Instructions and memory of the typical and the longest run, against an empty C program; the
+# browser page's size and the time it takes to its first prompt.
 bench:
 	@tools/install-deps bench
 	@bench/instructions
+	@tools/install-deps web
+	@web/bench
 
 # The release set in build/packages: a .deb and a static archive for x86-64 and every processor
 # of cmake/targets.txt, the Windows zip, and SHA256SUMS.

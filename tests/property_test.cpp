@@ -3,10 +3,13 @@
 // outcome and the closing prompt with its echo, and says "not a number" exactly when an end
 // could not be read. What the reads take from the stream is worked out with the C library's own
 // scanf over the same bytes, so the expectations do not depend on the program's code.
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -139,6 +142,49 @@ Reads read_like_the_program(const std::string& input) {
   return r;
 }
 
+// Where the C library under test is not this test's own (musl, in the WebAssembly build), the
+// environment variable NIBUNHOU_READS_PROGRAM names that build of tests/reads.cpp, which makes
+// the three reads with that library's scanf. It is started once for all the streams of a shard
+// (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its bytes.
+class Reader {
+ public:
+  Reads operator()(const std::string& input) {
+    if (std::getenv("NIBUNHOU_READS_PROGRAM") == nullptr) return read_like_the_program(input);
+    if (!program_) {
+      program_ = std::make_unique<child::Process>(child::under_test("", "NIBUNHOU_READS_PROGRAM"));
+    }
+    program_->send(std::to_string(input.size()) + "\n" + input);
+    const std::string end = "\n#" + std::to_string(++count_) + "\n";
+    if (!program_->wait_for_output(end, std::chrono::milliseconds(20000))) {
+      throw std::runtime_error("the reads program wrote \"" + program_->out() + "\"");
+    }
+    const std::string& out = program_->out();
+    const size_t stop = out.find(end, begin_);
+    const size_t end_of_line = out.find('\n', begin_);
+    int left = 0;
+    int right = 0;
+    std::uint64_t left_bits = 0;
+    std::uint64_t right_bits = 0;
+    if (std::sscanf(out.c_str() + begin_, "%d %d %" SCNx64 " %" SCNx64, &left, &right, &left_bits,
+                    &right_bits) != 4 ||
+        end_of_line >= stop) {
+      throw std::runtime_error("the reads program wrote \"" + out.substr(begin_) + "\"");
+    }
+    Reads reads;
+    reads.numbers = left == 1 && right == 1;
+    std::memcpy(&reads.left, &left_bits, sizeof reads.left);
+    std::memcpy(&reads.right, &right_bits, sizeof reads.right);
+    reads.word = out.substr(end_of_line + 1, stop - end_of_line - 1);
+    begin_ = stop + end.size();
+    return reads;
+  }
+
+ private:
+  std::unique_ptr<child::Process> program_;
+  int count_ = 0;
+  size_t begin_ = 0;
+};
+
 std::string printable(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
@@ -160,11 +206,12 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
   // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
   const std::vector<std::string> program = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   Streams streams(kSeed + static_cast<unsigned>(GetParam()));
+  Reader reads_of;
   int seen[4] = {0, 0, 0, 0};  // not a number, not converged, a root, the range error
   for (int i = 0; i < kStreamsPerShard; ++i) {
     const std::string input = streams.next();
     SCOPED_TRACE("input \"" + printable(input) + "\"");
-    const Reads reads = read_like_the_program(input);
+    const Reads reads = reads_of(input);
     const child::Result r = child::run(program, input);
 
     ASSERT_FALSE(r.timed_out);

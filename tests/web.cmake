@@ -1,0 +1,57 @@
+# The WebAssembly build and the browser page (web/): the page built as `make web` builds it, into
+# web/ here; the programs of its WebAssembly build run under node through the program/runner
+# seam: the outcome table, the closing-prompt and unreadable-number tables, the driven run,
+# unwritable output, the polynomial's values against the x87 unit's, and the property streams,
+# whose expectations come from musl's scanf (tests/reads.cpp built for WebAssembly); then the page
+# itself in Debian's chromium, driven by playwright-core.
+find_program(NIBUNHOU_EMCMAKE emcmake)
+find_program(NIBUNHOU_NODE node)
+find_program(NIBUNHOU_NPM npm)
+find_program(NIBUNHOU_GNUPLOT gnuplot)
+find_program(NIBUNHOU_CHROMIUM chromium)
+
+if(NOT NIBUNHOU_EMCMAKE OR NOT NIBUNHOU_NODE OR NOT NIBUNHOU_NPM OR NOT NIBUNHOU_GNUPLOT)
+  nibunhou_missing_toolchain(web.dialogue
+    "the WebAssembly build needs the Debian packages emscripten, nodejs, npm and gnuplot-nox")
+  return()
+endif()
+
+set(web_build ${PROJECT_BINARY_DIR}/web)
+set(wasm_build ${web_build}/wasm)
+add_custom_target(nibunhou_web ALL
+  COMMAND ${PROJECT_SOURCE_DIR}/web/build ${web_build} ${PROJECT_BINARY_DIR}/plot
+  DEPENDS nibunhou-plot
+  COMMENT "Building the WebAssembly programs and the browser page"
+  VERBATIM)
+add_dependencies(dialogue_test nibunhou_web)
+
+set(web_env
+  "NIBUNHOU_RUNNER=${NIBUNHOU_NODE}"
+  "NIBUNHOU_PROGRAM=${wasm_build}/src/nibunhou.js"
+  "NIBUNHOU_VALUES_PROGRAM=${wasm_build}/tests/nibunhou_values.js"
+  "NIBUNHOU_READS_PROGRAM=${wasm_build}/tests/nibunhou_reads.js")
+add_test(NAME web.dialogue
+  COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
+add_test(NAME web.polynomial COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
+set_tests_properties(web.dialogue web.polynomial PROPERTIES ENVIRONMENT "${web_env}")
+# The native streams with their expectations from the native reads program, the same way as the
+# WebAssembly build's are obtained: the reads program against this test's own reads.
+add_test(NAME web.reads_program COMMAND property_test)
+set_tests_properties(web.reads_program PROPERTIES
+  ENVIRONMENT "NIBUNHOU_READS_PROGRAM=$<TARGET_FILE:nibunhou_reads>")
+add_dependencies(property_test nibunhou_reads)
+# Each shard of the property streams (property_test.cpp) starts node twice a stream: one test
+# a shard, so that they run side by side.
+foreach(shard RANGE 7)
+  add_test(NAME web.property.${shard}
+    COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
+  set_tests_properties(web.property.${shard} PROPERTIES ENVIRONMENT "${web_env}")
+endforeach()
+
+if(NOT NIBUNHOU_CHROMIUM)
+  nibunhou_missing_toolchain(web.page "the browser page's test needs the Debian package chromium")
+  return()
+endif()
+add_test(NAME web.page
+  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test.mjs ${web_build}/nibunhou.html)
+set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}")
