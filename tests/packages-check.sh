@@ -9,10 +9,13 @@
 #   static NAME TRIPLE  the static archive for processor NAME: its files, modes and owners; its
 #                       programs statically linked, with no ELF interpreter and no library.
 #   zip                 the Windows zip: its files, the programs needing only Windows' DLLs.
+#   web PAGE            the browser page: at most 500 KB, and byte for byte PAGE, the page that
+#                       the test build made and the browser test runs.
 # usage: packages-check.sh SOURCE_DIR OUT VERSION deb ARCH TRIPLE
 #        packages-check.sh SOURCE_DIR OUT VERSION static NAME TRIPLE
 #        packages-check.sh SOURCE_DIR OUT VERSION zip
 #        packages-check.sh SOURCE_DIR OUT VERSION lintian ARCH...
+#        packages-check.sh SOURCE_DIR OUT VERSION web PAGE
 set -u
 # One order for the file lists, whatever the locale.
 export LC_ALL=C
@@ -279,12 +282,23 @@ check_zip() {
   cmp -s "$unzipped/LICENSE" "$source_dir/LICENSE" || bad "the zip's LICENSE differs"
 }
 
+check_web() {
+  page=$out/nibunhou-$version-web.html
+  [ -f "$page" ] || { bad "$page was not made"; return; }
+  size=$(wc -c <"$page")
+  echo "nibunhou-$version-web.html: $size bytes"
+  [ "$size" -le 500000 ] || bad "the page is $size bytes, over 500 KB"
+  [ -f "$1" ] || { bad "$1, the page of the test build, is not there"; return; }
+  cmp "$page" "$1" || bad "the page of the set is not $1 ($(wc -c <"$1") bytes)"
+}
+
 case $kind in
   deb) check_deb "$5" "$6" ;;
   static) check_static "$5" "$6" ;;
   zip) check_zip ;;
+  web) check_web "$5" ;;
   lintian) shift 4; check_lintian "$@" ;;
-  *) echo "usage: packages-check.sh SOURCE_DIR OUT VERSION deb|static|zip|lintian ..." >&2
+  *) echo "usage: packages-check.sh SOURCE_DIR OUT VERSION deb|static|zip|lintian|web ..." >&2
      exit 2 ;;
 esac
 [ $fail = 0 ] && echo "the package holds what it should"

@@ -4,8 +4,9 @@
 # archive), its nibunhou through the outcome table and its nibunhou-plot against a recording
 # pgnuplot, under qemu-user where the processor is foreign (the .deb's programs with the target's
 # C library from /usr/TRIPLE, the static ones without any). Besides: lintian over every .deb, the
-# zip and its .exe under wine, SHA256SUMS, one version throughout, and a real install and
-# removal of the amd64 package where that is allowed.
+# zip and its .exe under wine, the browser page (the one the test build made and web.page runs),
+# SHA256SUMS, one version throughout, and a real install and removal of the amd64 package where
+# that is allowed.
 
 # x86-64 itself, then the lines of cmake/targets.txt: NAME TRIPLE QEMU DEBIAN-ARCH.
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/targets.txt target_lines REGEX "^[^#]")
@@ -18,6 +19,10 @@ find_program(NIBUNHOU_HARDENING_CHECK hardening-check)
 find_program(NIBUNHOU_ZIP zip)
 find_program(NIBUNHOU_UNZIP unzip)
 set(package_tools_found ON)
+# The browser page of the set is compared with the one the web tests build (web.cmake).
+if(NOT TARGET nibunhou_web)
+  set(package_tools_found OFF)
+endif()
 foreach(tool NIBUNHOU_MINGW_CXX NIBUNHOU_WINE NIBUNHOU_LINTIAN NIBUNHOU_DPKG_SHLIBDEPS
     NIBUNHOU_GROFF NIBUNHOU_HARDENING_CHECK NIBUNHOU_ZIP NIBUNHOU_UNZIP)
   if(NOT ${tool})
@@ -38,7 +43,8 @@ endforeach()
 if(NOT package_tools_found)
   nibunhou_missing_toolchain(packages.build "the package tests need the cross compilers and \
 qemu-user of cmake/targets.txt, g++-mingw-w64-x86-64-posix, wine64, lintian, dpkg-dev, groff, \
-devscripts (hardening-check), zip and unzip")
+devscripts (hardening-check), zip, unzip, and the WebAssembly build (emscripten, nodejs, npm, \
+gnuplot-nox)")
   return()
 endif()
 
@@ -92,6 +98,7 @@ endforeach()
 # lintian once over all the .debs: its start is most of its time.
 add_test(NAME packages.lintian COMMAND ${check} lintian ${deb_architectures})
 add_test(NAME packages.win64.zip COMMAND ${check} zip)
+add_test(NAME packages.web COMMAND ${check} web ${PROJECT_BINARY_DIR}/web/nibunhou.html)
 add_test(NAME packages.win64.outcomes COMMAND dialogue_test "--gtest_filter=Outcomes/*")
 set_tests_properties(packages.win64.outcomes PROPERTIES
   FIXTURES_REQUIRED "packages;wine"
@@ -108,6 +115,5 @@ add_test(NAME packages.dpkg_install
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-dpkg.sh ${packages_out}
     $<TARGET_FILE:dialogue_test> ${PROJECT_VERSION})
 set_tests_properties(packages.dpkg_install PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped:")
-set_tests_properties(${package_tests} packages.lintian packages.win64.zip packages.dpkg_install
-  PROPERTIES
-  FIXTURES_REQUIRED packages)
+set_tests_properties(${package_tests} packages.lintian packages.win64.zip packages.web
+  packages.dpkg_install PROPERTIES FIXTURES_REQUIRED packages)
