@@ -32,15 +32,19 @@ foreach(entry IN LISTS nibunhou_cross_targets)
   list(GET entry 1 triple)
   list(GET entry 2 processor)
   find_program(NIBUNHOU_CXX_${name} ${triple}-g++)
-  find_program(NIBUNHOU_QEMU_${name} qemu-${processor})
+  # qemu-user-static's emulators, linked statically themselves, start faster than qemu-user's.
+  find_program(NIBUNHOU_QEMU_${name} NAMES qemu-${processor}-static qemu-${processor})
   if(NOT NIBUNHOU_CXX_${name} OR NOT NIBUNHOU_QEMU_${name})
     nibunhou_missing_toolchain(${name}.dialogue
-      "the ${name} build needs the Debian packages g++-${triple} and qemu-user")
+      "the ${name} build needs the Debian packages g++-${triple} and qemu-user-static")
     continue()
   endif()
 
   set(build ${PROJECT_BINARY_DIR}/cross/${name})
-  nibunhou_other_build(${name} ${build} ${PROJECT_SOURCE_DIR}/cmake/${triple}.cmake)
+  # Linked statically, as the static archives of the releases are: an emulated dynamic loader
+  # would cost each of the thousands of runs under qemu-user more than the program itself.
+  nibunhou_other_build(${name} ${build} ${PROJECT_SOURCE_DIR}/cmake/${triple}.cmake
+    -DCMAKE_EXE_LINKER_FLAGS=-static)
 
   add_test(NAME ${name}.dialogue COMMAND dialogue_test
     "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
