@@ -231,15 +231,23 @@ TEST(Driven, AnswersEachPromptAfterSeeingIt) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-// Output that cannot be written is never reported as success, whatever the outcome.
+// Output that cannot be written is never reported as success, whatever the outcome: a full
+// device, or a pipe whose reader has gone (nibunhou | true), which ends the run with status 2
+// and not with SIGPIPE.
 TEST(UnwritableOutput, EndsWithStatusTwo) {
   child::Options to_full;
   to_full.stdout_path = "/dev/full";
-  for (const char* input : {"0 5 q\n", "0 1 q\n", "nan 5 q\n", "abc\n"}) {
-    const child::Result r = run_program(input, to_full);
-    ASSERT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, 2) << "input: " << input;
-    EXPECT_EQ(r.err, "");
+  child::Options to_closed_pipe;
+  to_closed_pipe.stdout_closed_pipe = true;
+  for (const child::Options& options : {to_full, to_closed_pipe}) {
+    for (const char* input : {"0 5 q\n", "0 1 q\n", "nan 5 q\n", "abc\n"}) {
+      const child::Result r = run_program(input, options);
+      ASSERT_FALSE(r.timed_out);
+      const char* to = options.stdout_closed_pipe ? "a closed pipe" : options.stdout_path.c_str();
+      EXPECT_EQ(r.signal, 0) << "to " << to << ", input: " << input;
+      EXPECT_EQ(r.exit_code, 2) << "to " << to << ", input: " << input;
+      EXPECT_EQ(r.err, "");
+    }
   }
 }
 
