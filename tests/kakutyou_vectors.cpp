@@ -7,9 +7,7 @@
 #include "kakutyou_vectors.h"
 #include "x87.h"
 
-#ifndef NIBUNHOU_TEST_X87
-#error "the vectors are the x87 unit's: build this for x86 with GCC or Clang"
-#endif
+#ifdef NIBUNHOU_TEST_X87
 
 namespace {
 
@@ -96,3 +94,14 @@ int main(int argc, char** argv) {
   std::printf("%llu operations of the x87 unit written to %s\n", recorder.count(), argv[1]);
   return 0;
 }
+
+#else
+
+// The vectors are the x87 unit's: only an x86 build with GCC, or with long double the x87
+// format, can write them.
+int main() {
+  std::fprintf(stderr, "nibunhou_kakutyou_vectors: this build has no x87 unit\n");
+  return 1;
+}
+
+#endif
