@@ -63,6 +63,8 @@ foreach(entry IN LISTS nibunhou_cross_targets)
       ${build}/tests/${program} ${kakutyou_vectors})
     set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
   endforeach()
+  # A filter that selects nothing would pass with nothing run.
+  set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "NIBUNHOU_RUNNER=${NIBUNHOU_QEMU_${name}};QEMU_LD_PREFIX=/usr/${triple};NIBUNHOU_PROGRAM=${build}/src/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
 endforeach()
