@@ -32,19 +32,18 @@ test:
 	@tools/install-deps test
 	@$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target $(TEST_PARTS)
 
-# preset-NAME: the configure, build and test presets NAME, one after the other.
+# preset-NAME: the configure, build and test presets NAME, one after the other. The build's
+# output goes to build/NAME/build.log and shows when it fails.
 configure-%:
 	@cmake --preset $* >/dev/null
 preset-%: configure-%
-	@echo "== $*"
-	+@cmake --build --preset $*
-	@ctest --preset $* -j $(JOBS)
+	+@cmake --build --preset $* >build/$*/build.log 2>&1 || \
+	  { tail -n 40 build/$*/build.log; echo "== $*: the build failed (build/$*/build.log)"; exit 1; }
+	@echo "== $*"; ctest --preset $* -j $(JOBS)
 static-analysis: configure-gcc
-	@echo "== static analysis"
-	@tools/static-analysis build/gcc
+	@echo "== static analysis"; tools/static-analysis build/gcc
 fuzz-check:
-	@echo "== fuzz"
-	@fuzz/run $(FUZZ_CHECK_SECONDS)
+	@echo "== fuzz"; fuzz/run $(FUZZ_CHECK_SECONDS)
 
 # One of the cross targets of cmake/targets.txt, built in build/NAME: make cross TARGET=aarch64
 cross:
