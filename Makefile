@@ -15,21 +15,46 @@ run:
 	@cmake --build --preset release -j $(JOBS) >/dev/null
 	@build/release/src/nibunhou
 
+# The native g++ build with the program's whole own suite, and the software arithmetic forced;
+# warnings are errors. A minute or less once built, on two cores.
+check:
+	@tools/install-deps check
+	@$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target preset-native preset-soft
+
 # g++ (with the Windows builds under wine and the cross builds under qemu-user), clang++, the
 # sanitizers, the software arithmetic forced (also under the sanitizers) and -mlong-double-64;
-# the static analysis;
-# a bounded fuzzing run.
+# the static analysis; a bounded fuzzing run. Side by side, within the machine's cores: the
+# builds share make's job slots, each preset's tests take as many jobs as there are cores, and
+# each part's output comes in one piece when it is done.
+TEST_PARTS := preset-gcc static-analysis fuzz-check preset-clang preset-asan preset-soft \
+  preset-soft-asan preset-ld64
 test:
 	@tools/install-deps test
-	@for preset in gcc clang asan soft soft-asan ld64; do \
-	  echo "== $$preset"; \
-	  cmake --preset $$preset >/dev/null && \
-	  cmake --build --preset $$preset -j $(JOBS) && \
-	  ctest --preset $$preset || exit 1; \
-	  if [ $$preset = gcc ]; then tools/static-analysis build/gcc || exit 1; fi; \
-	done
-	@echo "== fuzz"
-	@fuzz/run $(FUZZ_CHECK_SECONDS)
+	@$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target $(TEST_PARTS)
+
+# preset-NAME: the configure, build and test presets NAME, one after the other. The build's
+# output goes to build/NAME/build.log and shows when it fails.
+configure-%:
+	@cmake --preset $* >/dev/null
+preset-%: configure-%
+	+@cmake --build --preset $* >build/$*/build.log 2>&1 || \
+	  { tail -n 40 build/$*/build.log; echo "== $*: the build failed (build/$*/build.log)"; exit 1; }
+	@echo "== $*"; ctest --preset $* -j $(JOBS)
+static-analysis: configure-gcc
+	@echo "== static analysis"; tools/static-analysis build/gcc
+fuzz-check:
+	@echo "== fuzz"; fuzz/run $(FUZZ_CHECK_SECONDS)
+
+# One of the cross targets of cmake/targets.txt, built in build/NAME: make cross TARGET=aarch64
+cross:
+	@tools/install-deps build
+	@triple=$$(awk -v name="$(TARGET)" '!/^#/ && $$1 == name { print $$2 }' cmake/targets.txt); \
+	  [ -n "$$triple" ] || { echo "make cross TARGET=NAME, NAME one of:" \
+	    $$(awk '!/^#/ && NF { print $$1 }' cmake/targets.txt) >&2; exit 2; }; \
+	  cmake -S . -B build/$(TARGET) --toolchain cmake/$$triple.cmake -DCMAKE_BUILD_TYPE=Release \
+	    -DBUILD_TESTING=OFF >/dev/null && \
+	  cmake --build build/$(TARGET) -j $(JOBS) >/dev/null && \
+	  echo "build/$(TARGET)/src/nibunhou, for $$triple"
 
 # Draws the polynomial with gnuplot: a window, or build/release/plot.png.
 plot:
@@ -75,7 +100,7 @@ coverage:
 	@cmake --preset coverage >/dev/null
 	@cmake --build --preset coverage -j $(JOBS) >/dev/null
 	@find build/coverage -name '*.gcda' -delete
-	@ctest --preset coverage >/dev/null
+	@ctest --preset coverage -j $(JOBS) >/dev/null
 	@gcovr --root . --filter src/ --object-directory build/coverage \
 	  --exclude-unreachable-branches --exclude-throw-branches --txt
 	@gcovr --root . --filter src/ --object-directory build/coverage \

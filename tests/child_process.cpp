@@ -41,6 +41,11 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
       ::pipe2(error, O_CLOEXEC) != 0) {
     fail("pipe");
   }
+  int closed[2] = {-1, -1};
+  if (options.stdout_closed_pipe) {
+    if (::pipe2(closed, O_CLOEXEC) != 0) fail("pipe");
+    close_fd(closed[0]);
+  }
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   std::transform(argv.begin(), argv.end(), std::back_inserter(args),
@@ -53,7 +58,9 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     // Only async-signal-safe calls from here on, then exec.
     ::signal(SIGPIPE, SIG_DFL);
     ::dup2(in[0], 0);
-    if (options.stdout_path.empty()) {
+    if (options.stdout_closed_pipe) {
+      ::dup2(closed[1], 1);
+    } else if (options.stdout_path.empty()) {
       ::dup2(output[1], 1);
     } else {
       int fd = ::open(options.stdout_path.c_str(), O_WRONLY);
@@ -65,6 +72,7 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
+  close_fd(closed[1]);
   ::close(in[0]);
   ::close(output[1]);
   ::close(error[1]);

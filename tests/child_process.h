@@ -16,6 +16,9 @@ using std::chrono::milliseconds;
 struct Options {
   // When set, standard output goes to this file (for example /dev/full) instead of a pipe.
   std::string stdout_path;
+  // When set, standard output is a pipe whose reading end is already closed, as when the program
+  // is piped into one that has ended.
+  bool stdout_closed_pipe = false;
   // Extra "NAME=value" entries for the child's environment.
   std::vector<std::string> env;
 };

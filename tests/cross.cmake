@@ -1,38 +1,70 @@
 # The program cross-compiled for Linux on other processors with Debian's cross compilers, and run
 # under qemu-user: the outcome table, the closing-prompt and unreadable-number tables, the driven
 # run, unwritable output, the property streams and the polynomial's values against the x87 unit,
-# with the same expectations as the native build.
+# with the same expectations as the native build; and the software extended format against the
+# x87 unit's vectors. The targets are the lines of cmake/targets.txt.
+set(nibunhou_targets_file ${PROJECT_SOURCE_DIR}/cmake/targets.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nibunhou_targets_file})
+file(STRINGS ${nibunhou_targets_file} nibunhou_cross_targets REGEX "^[^# \t]")
 
-# name, Debian triple, qemu-user's name for the processor
-set(nibunhou_cross_targets
-  "aarch64 aarch64-linux-gnu aarch64"
-  "armhf arm-linux-gnueabihf arm"
-  "ppc64le powerpc64le-linux-gnu ppc64le"
-  "s390x s390x-linux-gnu s390x"
-  "riscv64 riscv64-linux-gnu riscv64"
-  "i686 i686-linux-gnu i386")
+# The x87 unit's vectors of the software extended format, written once a run, and checked by the
+# native build first (where the differential test checks the same cases, so that a fault in the
+# vectors themselves shows).
+set(kakutyou_vectors ${PROJECT_BINARY_DIR}/kakutyou.vectors)
+add_executable(nibunhou_kakutyou_vectors kakutyou_vectors.cpp)
+target_link_libraries(nibunhou_kakutyou_vectors PRIVATE nibunhou_kakutyou)
+set_target_properties(nibunhou_kakutyou_vectors PROPERTIES CXX_EXTENSIONS OFF)
+add_test(NAME kakutyou_vectors COMMAND nibunhou_kakutyou_vectors ${kakutyou_vectors})
+set_tests_properties(kakutyou_vectors PROPERTIES FIXTURES_SETUP kakutyou_vectors)
+add_test(NAME native.kakutyou COMMAND nibunhou_kakutyou_check ${kakutyou_vectors})
+add_test(NAME native.kakutyou_portable
+  COMMAND nibunhou_kakutyou_check_portable ${kakutyou_vectors})
+set_tests_properties(native.kakutyou native.kakutyou_portable PROPERTIES
+  FIXTURES_REQUIRED kakutyou_vectors)
+
+# The property streams run as one test a shard, so that the slow emulated runs spread over the
+# machine's cores.
+set(nibunhou_property_shards 8)
 
 foreach(entry IN LISTS nibunhou_cross_targets)
-  separate_arguments(entry)
+  string(REGEX MATCHALL "[^ \t]+" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 triple)
   list(GET entry 2 processor)
   find_program(NIBUNHOU_CXX_${name} ${triple}-g++)
-  find_program(NIBUNHOU_QEMU_${name} qemu-${processor})
+  # qemu-user-static's emulators, linked statically themselves, start faster than qemu-user's.
+  find_program(NIBUNHOU_QEMU_${name} NAMES qemu-${processor}-static qemu-${processor})
   if(NOT NIBUNHOU_CXX_${name} OR NOT NIBUNHOU_QEMU_${name})
     nibunhou_missing_toolchain(${name}.dialogue
-      "the ${name} build needs the Debian packages g++-${triple} and qemu-user")
+      "the ${name} build needs the Debian packages g++-${triple} and qemu-user-static")
     continue()
   endif()
 
   set(build ${PROJECT_BINARY_DIR}/cross/${name})
-  nibunhou_other_build(${name} ${build} ${PROJECT_SOURCE_DIR}/cmake/${triple}.cmake)
+  # Linked statically, as the static archives of the releases are: an emulated dynamic loader
+  # would cost each of the thousands of runs under qemu-user more than the program itself.
+  nibunhou_other_build(${name} ${build} ${PROJECT_SOURCE_DIR}/cmake/${triple}.cmake
+    -DCMAKE_EXE_LINKER_FLAGS=-static)
 
   add_test(NAME ${name}.dialogue COMMAND dialogue_test
     "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
-  add_test(NAME ${name}.property COMMAND property_test)
   add_test(NAME ${name}.polynomial
     COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
-  set_tests_properties(${name}.dialogue ${name}.property ${name}.polynomial PROPERTIES
+  set(tests ${name}.dialogue ${name}.polynomial)
+  math(EXPR last "${nibunhou_property_shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.property.${shard}
+      COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
+    list(APPEND tests ${name}.property.${shard})
+  endforeach()
+  foreach(variant kakutyou kakutyou_portable)
+    string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
+    add_test(NAME ${name}.${variant} COMMAND ${NIBUNHOU_QEMU_${name}} -L /usr/${triple}
+      ${build}/tests/${program} ${kakutyou_vectors})
+    set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
+  endforeach()
+  # A filter that selects nothing would pass with nothing run.
+  set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "NIBUNHOU_RUNNER=${NIBUNHOU_QEMU_${name}};QEMU_LD_PREFIX=/usr/${triple};NIBUNHOU_PROGRAM=${build}/src/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
 endforeach()

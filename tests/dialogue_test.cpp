@@ -30,6 +30,8 @@ struct Case {
   std::string input;
   std::string output;
   int status;
+  // The outcome table's: how many halvings the run takes, which the traced build counts.
+  int iterations = -1;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -70,36 +72,40 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndExitsWithThisStatus) {
   EXPECT_EQ(r.err, "") << "the program writes to standard output only";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, Dialogue,
-    testing::Values(
-        Case{"Typical", "0\n5\nq\n",
-             "left number\nright number\nkai 4.119828\n"
-             "end, input moji-key and enter-key, wo osite kudasai\n"
-             "syuuryou simasu, input key q",
-             0},
-        Case{"Reversed", "5\n0\nq\n", dialogue("kai 4.119828\n", "q"), 0},
-        Case{"MinusTenToTen", "-10\n10\nq\n", dialogue("kai 4.119828\n", "q"), 0},
-        Case{"FourToFourAndAHalf", "4\n4.5\nq\n", dialogue("kai 4.119828\n", "q"), 0},
-        Case{"MinusToPlusAMillion", "-1e6\n1e6\nq\n", dialogue("kai 4.119828\n", "q"), 0},
-        // f is -inf and +inf at these ends; in plain double it would be NaN and never converge.
-        Case{"MinusToPlus1e100", "-1e100\n1e100\nq\n", dialogue("kai 4.119829\n", "q"), 0},
-        Case{"NearlyTheWholeDoubleRange", "-1.7e308\n1.7e308\nq\n", dialogue("kai 4.119828\n", "q"),
-             0},
-        Case{"MinusFiveTo4_12", "-5\n4.12\nq\n", dialogue("kai 4.119829\n", "q"), 0},
-        Case{"AlreadyNarrowerThanTheTolerance", "4.1198282\n4.1198283\nq\n",
-             dialogue("kai 4.119828\n", "q"), 0},
-        Case{"SameSignAtBothEnds", "0\n1\nq\n", dialogue(kRangeError, "q"), 0},
-        Case{"PlusInfinityAtBothEnds", "1e100\n2e100\nq\n", dialogue(kRangeError, "q"), 0},
-        Case{"EqualEnds", "4\n4\nq\n", dialogue(kRangeError, "q"), 0},
-        Case{"NaNLeftEnd", "nan\n5\nq\n", dialogue(kNotConverged, "q"), 1},
-        Case{"NaNRightEnd", "0\nnan\nq\n", dialogue(kNotConverged, "q"), 1},
-        Case{"InfiniteLeftEnd", "inf\n0\nq\n", dialogue(kNotConverged, "q"), 1},
-        Case{"InfiniteRightEnd", "0\n-inf\nq\n", dialogue(kNotConverged, "q"), 1},
-        Case{"BothEndsInfinite", "-inf\ninf\nq\n", dialogue(kNotConverged, "q"), 1},
-        Case{"NumberBeyondTheDoubleRange", "1e400\n0\nq\n", dialogue(kNotConverged, "q"), 1},
-        Case{"HexFloatEnds", "0x0p0\n0x5p0\nq\n", dialogue("kai 4.119828\n", "q"), 0}),
-    case_name);
+// Every outcome, with the number of halvings each run takes.
+const Case kOutcomes[] = {
+    {"Typical", "0\n5\nq\n",
+     "left number\nright number\nkai 4.119828\n"
+     "end, input moji-key and enter-key, wo osite kudasai\n"
+     "syuuryou simasu, input key q",
+     0, 23},
+    {"Reversed", "5\n0\nq\n", dialogue("kai 4.119828\n", "q"), 0, 23},
+    {"MinusTenToTen", "-10\n10\nq\n", dialogue("kai 4.119828\n", "q"), 0, 25},
+    {"FourToFourAndAHalf", "4\n4.5\nq\n", dialogue("kai 4.119828\n", "q"), 0, 19},
+    {"MinusToPlusAMillion", "-1e6\n1e6\nq\n", dialogue("kai 4.119828\n", "q"), 0, 41},
+    // f is -inf and +inf at these ends; in plain double it would be NaN and never converge.
+    {"MinusToPlus1e100", "-1e100\n1e100\nq\n", dialogue("kai 4.119829\n", "q"), 0, 354},
+    // "A little more than a thousand", well inside the limit.
+    {"NearlyTheWholeDoubleRange", "-1.7e308\n1.7e308\nq\n", dialogue("kai 4.119828\n", "q"), 0,
+     1045},
+    {"MinusFiveTo4_12", "-5\n4.12\nq\n", dialogue("kai 4.119829\n", "q"), 0, 24},
+    // The width is tested only after a first halving.
+    {"AlreadyNarrowerThanTheTolerance", "4.1198282\n4.1198283\nq\n",
+     dialogue("kai 4.119828\n", "q"), 0, 1},
+    // The range error comes in the first iteration.
+    {"SameSignAtBothEnds", "0\n1\nq\n", dialogue(kRangeError, "q"), 0, 1},
+    {"PlusInfinityAtBothEnds", "1e100\n2e100\nq\n", dialogue(kRangeError, "q"), 0, 1},
+    {"EqualEnds", "4\n4\nq\n", dialogue(kRangeError, "q"), 0, 1},
+    // A NaN or infinite end runs to the limit.
+    {"NaNLeftEnd", "nan\n5\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
+    {"NaNRightEnd", "0\nnan\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
+    {"InfiniteLeftEnd", "inf\n0\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
+    {"InfiniteRightEnd", "0\n-inf\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
+    {"BothEndsInfinite", "-inf\ninf\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
+    {"NumberBeyondTheDoubleRange", "1e400\n0\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
+    {"HexFloatEnds", "0x0p0\n0x5p0\nq\n", dialogue("kai 4.119828\n", "q"), 0, 23}};
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Dialogue, testing::ValuesIn(kOutcomes), case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     ClosingPrompt, Dialogue,
@@ -164,44 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // ---------------------------------------------------------------------------------------------
-// How many iterations a run takes, seen through the evaluations of f: the two ends once each,
-// then one midpoint per iteration.
+// How many iterations each run of the outcome table takes, seen through the evaluations of f in
+// the traced build: the two ends once each, then one midpoint per iteration.
 
-struct Iterations {
-  const char* name;
-  const char* input;
-  long least, most;
-};
-
-void PrintTo(const Iterations& c, std::ostream* os) { *os << c.name; }
-
-class IterationCount : public testing::TestWithParam<Iterations> {};
+class IterationCount : public testing::TestWithParam<Case> {};
 
 TEST_P(IterationCount, EvaluatesTheEndsAndOneMidpointPerIteration) {
-  const Iterations& c = GetParam();
+  const Case& c = GetParam();
+  ASSERT_GE(c.iterations, 0) << "the outcome table gives every run's iterations";
   const child::Result r = child::run({NIBUNHOU_TRACED_BIN}, c.input);
   ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, c.output) << "the traced build is the program";
   long calls = -1;
   ASSERT_EQ(std::sscanf(r.err.c_str(), "f evaluated %ld times", &calls), 1) << r.err;
-  EXPECT_GE(calls - 2, c.least);
-  EXPECT_LE(calls - 2, c.most);
+  EXPECT_EQ(calls - 2, c.iterations);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocumentedRuns, IterationCount,
-    testing::Values(Iterations{"Typical", "0 5 q", 23, 23}, Iterations{"Reversed", "5 0 q", 23, 23},
-                    Iterations{"MinusTenToTen", "-10 10 q", 25, 25},
-                    Iterations{"FourToFourAndAHalf", "4 4.5 q", 19, 19},
-                    Iterations{"MinusToPlusAMillion", "-1e6 1e6 q", 41, 41},
-                    Iterations{"MinusToPlus1e100", "-1e100 1e100 q", 354, 354},
-                    Iterations{"MinusFiveTo4_12", "-5 4.12 q", 24, 24},
-                    // "A little more than a thousand", well inside the limit.
-                    Iterations{"NearlyTheWholeDoubleRange", "-1.7e308 1.7e308 q", 1001, 1100},
-                    // The width is tested only after a first halving.
-                    Iterations{"AlreadyNarrowerThanTheTolerance", "4.1198282 4.1198283 q", 1, 1},
-                    Iterations{"RangeErrorInTheFirstIteration", "0 1 q", 1, 1},
-                    Iterations{"NaNEndRunsToTheLimit", "nan 5 q", 2000, 2000}),
-    [](const testing::TestParamInfo<Iterations>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Traced, IterationCount, testing::ValuesIn(kOutcomes), case_name);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -231,15 +216,23 @@ TEST(Driven, AnswersEachPromptAfterSeeingIt) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
-// Output that cannot be written is never reported as success, whatever the outcome.
+// Output that cannot be written is never reported as success, whatever the outcome: a full
+// device, or a pipe whose reader has gone (nibunhou | true), which ends the run with status 2
+// and not with SIGPIPE.
 TEST(UnwritableOutput, EndsWithStatusTwo) {
   child::Options to_full;
   to_full.stdout_path = "/dev/full";
-  for (const char* input : {"0 5 q\n", "0 1 q\n", "nan 5 q\n", "abc\n"}) {
-    const child::Result r = run_program(input, to_full);
-    ASSERT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, 2) << "input: " << input;
-    EXPECT_EQ(r.err, "");
+  child::Options to_closed_pipe;
+  to_closed_pipe.stdout_closed_pipe = true;
+  for (const child::Options& options : {to_full, to_closed_pipe}) {
+    for (const char* input : {"0 5 q\n", "0 1 q\n", "nan 5 q\n", "abc\n"}) {
+      const child::Result r = run_program(input, options);
+      ASSERT_FALSE(r.timed_out);
+      const char* to = options.stdout_closed_pipe ? "a closed pipe" : options.stdout_path.c_str();
+      EXPECT_EQ(r.signal, 0) << "to " << to << ", input: " << input;
+      EXPECT_EQ(r.exit_code, 2) << "to " << to << ", input: " << input;
+      EXPECT_EQ(r.err, "");
+    }
   }
 }
 

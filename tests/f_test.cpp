@@ -14,6 +14,7 @@
 #include "child_process.h"
 #include "kakutyou.h"
 #include "nibunhou.h"
+#include "x87.h"
 
 namespace {
 
@@ -75,21 +76,6 @@ TEST(Polynomial, NoDoubleIsAnExactRoot) {
 // the x87 unit's, bit for bit, at the exact points above, at the extremes of the double range and
 // at thousands of doubles of every magnitude.
 
-#ifdef NIBUNHOU_X87_LONG_DOUBLE
-// The polynomial as the x87 unit forms it, whichever arithmetic this build of f uses.
-double x87_f(double x) {
-  const volatile long double v = x;
-  long double s = v * v * v * v * v;
-  s = s - v * 3.0 * v * v * v;
-  s = s - v * 3.0 * v * v;
-  s = s - v * 8.0 * v;
-  s = s + v * 8.0;
-  s = s - 10.0;
-  const volatile auto rounded = static_cast<double>(s);
-  return rounded;
-}
-#endif
-
 std::uint64_t bits_of(double d) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &d, sizeof bits);
@@ -138,6 +124,8 @@ std::vector<double> points() {
   return xs;
 }
 
+#ifdef NIBUNHOU_TEST_X87
+
 TEST(Polynomial, TheProgramGivesTheX87UnitsBits) {
   const std::vector<double> xs = points();
   std::string input;
@@ -154,15 +142,18 @@ TEST(Polynomial, TheProgramGivesTheX87UnitsBits) {
   out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());  // Windows' line ends
   ASSERT_EQ(out.size(), xs.size() * 17) << "one line per value";
   for (size_t i = 0; i < xs.size(); ++i) {
-#ifdef NIBUNHOU_X87_LONG_DOUBLE
-    const double expected = x87_f(xs[i]);
-#else
-    const double expected = f(xs[i]);
-#endif
     char want[32];
-    std::snprintf(want, sizeof want, "%016" PRIx64 "\n", bits_of(expected));
+    std::snprintf(want, sizeof want, "%016" PRIx64 "\n", bits_of(x87_f(xs[i])));
     ASSERT_EQ(out.substr(i * 17, 17), want) << "x = " << std::hexfloat << xs[i];
   }
 }
+
+#else
+
+TEST(Polynomial, TheProgramGivesTheX87UnitsBits) {
+  GTEST_SKIP() << "skipped: this build has no x87 unit to compare against";
+}
+
+#endif
 
 }  // namespace

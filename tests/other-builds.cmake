@@ -17,6 +17,14 @@ function(nibunhou_missing_toolchain test_name missing)
   set_tests_properties(${test_name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
 endfunction()
 
+# What the other builds are made from: a change to any of these builds them again, and nothing
+# else does (a build that is up to date costs nothing, not even a look).
+file(GLOB_RECURSE nibunhou_other_build_inputs CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/cmake/*
+  ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/plot/* ${PROJECT_SOURCE_DIR}/man/*
+  ${PROJECT_SOURCE_DIR}/tests/CMakeLists.txt ${PROJECT_SOURCE_DIR}/tests/*.cpp
+  ${PROJECT_SOURCE_DIR}/tests/*.h)
+
 # nibunhou_other_build(NAME BINARY_DIR TOOLCHAIN_FILE [CMAKE_ARGS...]): this tree built again
 # with another toolchain, warning-free, with the programs the tests run, before the dialogue test.
 function(nibunhou_other_build name binary_dir toolchain)
@@ -31,6 +39,7 @@ function(nibunhou_other_build name binary_dir toolchain)
       -DNIBUNHOU_WERROR=ON
       ${ARGN}
     INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
+    BUILD_ALWAYS OFF)
+  ExternalProject_Add_StepDependencies(nibunhou_${name} build ${nibunhou_other_build_inputs})
   add_dependencies(dialogue_test nibunhou_${name})
 endfunction()

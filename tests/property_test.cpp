@@ -2,7 +2,9 @@
 // Whatever the input, a run ends by itself with a status of 0, 1 or 2, writes both prompts, one
 // outcome and the closing prompt with its echo, and says "not a number" exactly when an end
 // could not be read. What the reads take from the stream is worked out with the C library's own
-// scanf over the same bytes, so the expectations do not depend on the program's code.
+// scanf over the same bytes, so the expectations do not depend on the program's code; and for
+// finite ends, whether the run must give the root or the range error, from the sign of f at both
+// ends, worked out by the x87 unit.
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "x87.h"
 
 namespace {
 
@@ -185,6 +188,16 @@ class Reader {
   size_t begin_ = 0;
 };
 
+#ifdef NIBUNHOU_TEST_X87
+// Whether the program must reject finite ends: f has the same sign at both, that is, the product
+// of its values there, formed in the extended format by the x87 unit, is above zero. Otherwise
+// the root lies between them and the search converges to it.
+bool same_sign_at_both_ends(double left, double right) {
+  const volatile X87 product = static_cast<X87>(x87_f(left)) * x87_f(right);
+  return product > 0;
+}
+#endif
+
 std::string printable(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
@@ -202,6 +215,9 @@ std::string printable(const std::string& s) {
 class GeneratedInput : public testing::TestWithParam<int> {};
 
 TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
+#ifndef NIBUNHOU_TEST_X87
+  GTEST_SKIP() << "skipped: this build has no x87 unit to work out the outcomes with";
+#else
   const std::regex root("kai ([0-9.-]+)\n");
   // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
   const std::vector<std::string> program = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
@@ -234,15 +250,16 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
       ++seen[1];
       EXPECT_EQ(outcome, "not syusoku\n");
       EXPECT_EQ(r.exit_code, 1);
-    } else if (std::regex_match(outcome, m, root)) {
+    } else if (same_sign_at_both_ends(reads.left, reads.right)) {
+      ++seen[3];
+      EXPECT_EQ(outcome, "error ,han-i wo minaosite kudasai \n\n");
+      EXPECT_EQ(r.exit_code, 0);
+    } else {
       ++seen[2];
       // The polynomial has one real root, near 4.11982825; the result is the last midpoint,
       // within 10^-6 of it, and printed to six decimals.
+      ASSERT_TRUE(std::regex_match(outcome, m, root)) << printable(outcome);
       EXPECT_NEAR(std::stod(m[1]), 4.11982825, 1.5e-6) << m[1];
-      EXPECT_EQ(r.exit_code, 0);
-    } else {
-      ++seen[3];
-      EXPECT_EQ(outcome, "error ,han-i wo minaosite kudasai \n\n");
       EXPECT_EQ(r.exit_code, 0);
     }
     if (HasFailure()) return;
@@ -251,6 +268,7 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
   std::printf("not a number %d, not converged %d, a root %d, range error %d\n", seen[0], seen[1],
               seen[2], seen[3]);
   for (int n : seen) EXPECT_GT(n, 0);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, GeneratedInput, testing::Range(0, kShards));
