@@ -278,7 +278,9 @@ class PlotCommand : public PlotPipe {
         late ? std::vector<std::string>{(dir_ / "beside" / "nibunhou-plot-late").string()} : argv_;
     std::vector<std::string> env = {"PATH=" + (dir_ / "bin").string(), "RECORD=" + dir_.string()};
     if (late) env.emplace_back("NIBUNHOU_WRITE_LATE=1");
-    return child::run(argv, "", {"", env});
+    child::Options options;
+    options.env = env;
+    return child::run(argv, "", options);
   }
 
   std::vector<std::string> argv_;
@@ -399,10 +401,10 @@ class RealGnuplot : public PlotCommand {
   }
   child::Result run_with(const std::string& gnuterm) {
     const char* path = std::getenv("PATH");
-    return child::run(argv_, "",
-                      {"",
-                       {"GNUTERM=" + gnuterm, "HOME=" + dir_.string(),
-                        std::string("PATH=") + (path ? path : "/usr/bin:/bin")}});
+    child::Options options;
+    options.env = {"GNUTERM=" + gnuterm, "HOME=" + dir_.string(),
+                   std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
+    return child::run(argv_, "", options);
   }
 };
 
