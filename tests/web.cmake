@@ -33,19 +33,24 @@ set(web_env
 add_test(NAME web.dialogue
   COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
 add_test(NAME web.polynomial COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
-set_tests_properties(web.dialogue web.polynomial PROPERTIES ENVIRONMENT "${web_env}")
+# node reads the certificates that NODE_EXTRA_CA_CERTS names, where it is set, at every start,
+# which costs more than a whole run of the program; the programs under node make no connection.
+set(web_env_modification "NODE_EXTRA_CA_CERTS=unset:")
+set_tests_properties(web.dialogue web.polynomial PROPERTIES ENVIRONMENT "${web_env}"
+  ENVIRONMENT_MODIFICATION "${web_env_modification}")
 # The native streams with their expectations from the native reads program, the same way as the
 # WebAssembly build's are obtained: the reads program against this test's own reads.
 add_test(NAME web.reads_program COMMAND property_test)
 set_tests_properties(web.reads_program PROPERTIES
   ENVIRONMENT "NIBUNHOU_READS_PROGRAM=$<TARGET_FILE:nibunhou_reads>")
 add_dependencies(property_test nibunhou_reads)
-# Each shard of the property streams (property_test.cpp) starts node twice a stream: one test
-# a shard, so that they run side by side.
+# Each shard of the property streams (property_test.cpp) starts node once a stream, and the
+# reads program once: one test a shard, so that they run side by side.
 foreach(shard RANGE 7)
   add_test(NAME web.property.${shard}
     COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
-  set_tests_properties(web.property.${shard} PROPERTIES ENVIRONMENT "${web_env}")
+  set_tests_properties(web.property.${shard} PROPERTIES ENVIRONMENT "${web_env}"
+    ENVIRONMENT_MODIFICATION "${web_env_modification}")
 endforeach()
 
 if(NOT NIBUNHOU_CHROMIUM)
