@@ -19,11 +19,15 @@ endfunction()
 
 # What the other builds are made from: a change to any of these builds them again, and nothing
 # else does (a build that is up to date costs nothing, not even a look).
+# The two CMakeLists.txt are named, not globbed: a recursive glob for that name would also find
+# every one under build/, those of other builds' try-compiles, which come and go while they run.
 file(GLOB_RECURSE nibunhou_other_build_inputs CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/cmake/*
-  ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/plot/* ${PROJECT_SOURCE_DIR}/man/*
-  ${PROJECT_SOURCE_DIR}/tests/CMakeLists.txt ${PROJECT_SOURCE_DIR}/tests/*.cpp
-  ${PROJECT_SOURCE_DIR}/tests/*.h)
+  ${PROJECT_SOURCE_DIR}/cmake/* ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/plot/*
+  ${PROJECT_SOURCE_DIR}/man/*)
+file(GLOB nibunhou_other_build_tests CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h)
+list(APPEND nibunhou_other_build_inputs ${nibunhou_other_build_tests}
+  ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/tests/CMakeLists.txt)
 
 # nibunhou_other_build(NAME BINARY_DIR TOOLCHAIN_FILE [CMAKE_ARGS...]): this tree built again
 # with another toolchain, warning-free, with the programs the tests run, before the dialogue test.
