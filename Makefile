@@ -2,7 +2,7 @@
 # builds and runs every test. Each target installs the Debian packages it is missing first (see
 # tools/install-deps).
 
-.PHONY: run test plot web bench package reproducible fuzz coverage
+.PHONY: run check test cross plot web bench package reproducible fuzz coverage
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The bounded fuzzing run of `make test`, and the campaign of `make fuzz`, in seconds.
