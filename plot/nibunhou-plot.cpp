@@ -161,17 +161,22 @@ int report(const GnuyobidasiKekka& kekka) {
   return 0;
 }
 
+// The report must not end this program by a signal, should standard error be a pipe nobody
+// reads. Ignored only once no plotting program is to be started, which would inherit it.
+void sigpipe_musi() {
+#if defined(SIGPIPE) && !defined(_WIN32)
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!find_pgnuplot(argc > 0 ? argv[0] : nullptr)) {
+    sigpipe_musi();
     return fails("cannot start pgnuplot: it is neither on PATH nor beside nibunhou-plot");
   }
   gnuyobidasi();
-#if defined(SIGPIPE) && !defined(_WIN32)
-  // The report must not end this program by a signal either, should standard error be a pipe
-  // nobody reads. Ignored only now: the plotting program has ended.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
+  sigpipe_musi();
   return report(gnuyobidasi_kekka());
 }

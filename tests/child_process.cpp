@@ -42,7 +42,7 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     fail("pipe");
   }
   int closed[2] = {-1, -1};
-  if (options.stdout_closed_pipe) {
+  if (options.stdout_closed_pipe || options.stderr_closed_pipe) {
     if (::pipe2(closed, O_CLOEXEC) != 0) fail("pipe");
     close_fd(closed[0]);
   }
@@ -67,7 +67,7 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
       if (fd < 0) ::_exit(126);
       ::dup2(fd, 1);
     }
-    ::dup2(error[1], 2);
+    ::dup2(options.stderr_closed_pipe ? closed[1] : error[1], 2);
     for (const auto& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
     ::execvp(args[0], args.data());
     ::_exit(127);

@@ -19,6 +19,8 @@ struct Options {
   // When set, standard output is a pipe whose reading end is already closed, as when the program
   // is piped into one that has ended.
   bool stdout_closed_pipe = false;
+  // The same for standard error.
+  bool stderr_closed_pipe = false;
   // Extra "NAME=value" entries for the child's environment.
   std::vector<std::string> env;
 };

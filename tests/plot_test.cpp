@@ -286,6 +286,22 @@ class PlotCommand : public PlotPipe {
   std::vector<std::string> argv_;
 };
 
+// Standard error may be a pipe that nobody reads: the one line is lost then, and the command still
+// ends with 1, not by SIGPIPE; with no pgnuplot anywhere, and with one that fails.
+TEST_F(PlotCommand, WithStandardErrorAClosedPipeEndsWithOneNotByASignal) {
+  for (const bool with_front_end : {false, true}) {
+    SCOPED_TRACE(with_front_end ? "a pgnuplot that exits with 3" : "no pgnuplot");
+    if (with_front_end) write_script(dir_ / "bin" / "pgnuplot", "#!/bin/sh\nexit 3\n");
+    child::Options options;
+    options.env = {"PATH=" + (dir_ / "bin").string()};
+    options.stderr_closed_pipe = true;
+    const child::Result r = child::run(argv_, "", options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 1);
+  }
+}
+
 std::string last_line(const std::string& text) {
   const size_t start = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
   return start == std::string::npos ? text : text.substr(start + 1);
