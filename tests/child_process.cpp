@@ -162,6 +162,12 @@ bool Process::wait_for_output(const std::string& text, milliseconds limit) {
   return out_.find(text) != std::string::npos;
 }
 
+bool Process::wait_for_size(size_t size, milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pump([&] { return out_.size() >= size; }, deadline);
+  return out_.size() >= size;
+}
+
 Result Process::finish(milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   pump([&] { return out_fd_ < 0 && err_fd_ < 0; }, deadline);

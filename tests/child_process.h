@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class Process {
   // Runs until the standard output read so far contains `text`; false if the output ends or the
   // time runs out first.
   bool wait_for_output(const std::string& text, milliseconds limit);
+  // The same, until the standard output read so far is at least `size` bytes long.
+  bool wait_for_size(size_t size, milliseconds limit);
   // True while the child has not exited.
   bool running();
   // Runs until the child has closed its output and exited; kills it when the time runs out.

@@ -188,6 +188,55 @@ class Reader {
   size_t begin_ = 0;
 };
 
+// The program's runs, one a stream: each a process of its own with the stream as its standard
+// input. Where NIBUNHOU_RUNS_PROGRAM is set, it names a program that makes many runs of the
+// program under test (NIBUNHOU_PROGRAM, its one argument) in one process, as the browser page
+// makes them (web/node-runs.js); that one is started once for all the streams of a shard (by
+// NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its bytes.
+class Runs {
+ public:
+  child::Result operator()(const std::string& input) {
+    if (std::getenv("NIBUNHOU_RUNS_PROGRAM") == nullptr) {
+      // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
+      return child::run(child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM"), input);
+    }
+    if (!runs_) {
+      std::vector<std::string> argv = child::under_test("", "NIBUNHOU_RUNS_PROGRAM");
+      const char* program = std::getenv("NIBUNHOU_PROGRAM");
+      if (program == nullptr) throw std::runtime_error("NIBUNHOU_PROGRAM is not set");
+      argv.emplace_back(program);
+      runs_ = std::make_unique<child::Process>(argv);
+    }
+    runs_->send(std::to_string(input.size()) + "\n" + input);
+    const auto limit = std::chrono::milliseconds(20000);
+    const std::string& out = runs_->out();
+    child::Result r;
+    const auto failed = [&] {
+      r.timed_out = true;
+      r.err = "the runs program wrote \"" + out.substr(begin_) + "\"";
+      return r;
+    };
+    size_t end_of_line = 0;
+    while ((end_of_line = out.find('\n', begin_)) == std::string::npos) {
+      if (!runs_->wait_for_size(out.size() + 1, limit)) return failed();
+    }
+    size_t out_size = 0;
+    size_t err_size = 0;
+    if (std::sscanf(out.c_str() + begin_, "%d %zu %zu", &r.exit_code, &out_size, &err_size) != 3 ||
+        !runs_->wait_for_size(end_of_line + 1 + out_size + err_size, limit)) {
+      return failed();
+    }
+    r.out = out.substr(end_of_line + 1, out_size);
+    r.err = out.substr(end_of_line + 1 + out_size, err_size);
+    begin_ = end_of_line + 1 + out_size + err_size;
+    return r;
+  }
+
+ private:
+  std::unique_ptr<child::Process> runs_;
+  size_t begin_ = 0;
+};
+
 #ifdef NIBUNHOU_TEST_X87
 // Whether the program must reject finite ends: f has the same sign at both, that is, the product
 // of its values there, formed in the extended format by the x87 unit, is above zero. Otherwise
@@ -219,18 +268,17 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
   GTEST_SKIP() << "skipped: this build has no x87 unit to work out the outcomes with";
 #else
   const std::regex root("kai ([0-9.-]+)\n");
-  // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
-  const std::vector<std::string> program = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   Streams streams(kSeed + static_cast<unsigned>(GetParam()));
   Reader reads_of;
+  Runs run;
   int seen[4] = {0, 0, 0, 0};  // not a number, not converged, a root, the range error
   for (int i = 0; i < kStreamsPerShard; ++i) {
     const std::string input = streams.next();
     SCOPED_TRACE("input \"" + printable(input) + "\"");
     const Reads reads = reads_of(input);
-    const child::Result r = child::run(program, input);
+    const child::Result r = run(input);
 
-    ASSERT_FALSE(r.timed_out);
+    ASSERT_FALSE(r.timed_out) << r.err;
     ASSERT_EQ(r.signal, 0);
     ASSERT_EQ(r.err, "");
     const std::string ending = kClosing + kEcho + reads.word;

@@ -1,9 +1,9 @@
 # The WebAssembly build and the browser page (web/): the page built as `make web` builds it, into
 # web/ here; the programs of its WebAssembly build run under node through the program/runner
 # seam: the outcome table, the closing-prompt and unreadable-number tables, the driven run,
-# unwritable output, the polynomial's values against the x87 unit's, and the property streams,
-# whose expectations come from musl's scanf (tests/reads.cpp built for WebAssembly); then the page
-# itself in Debian's chromium, driven by playwright-core.
+# unwritable output and the polynomial's values against the x87 unit's; the property streams,
+# whose expectations come from musl's scanf (tests/reads.cpp built for WebAssembly), made as the
+# page makes its runs; then the page itself in Debian's chromium, driven by playwright-core.
 find_program(NIBUNHOU_EMCMAKE emcmake)
 find_program(NIBUNHOU_NODE node)
 find_program(NIBUNHOU_NPM npm)
@@ -44,12 +44,15 @@ add_test(NAME web.reads_program COMMAND property_test)
 set_tests_properties(web.reads_program PROPERTIES
   ENVIRONMENT "NIBUNHOU_READS_PROGRAM=$<TARGET_FILE:nibunhou_reads>")
 add_dependencies(property_test nibunhou_reads)
-# Each shard of the property streams (property_test.cpp) starts node once a stream, and the
-# reads program once: one test a shard, so that they run side by side.
+# The property streams (property_test.cpp) run as the page runs the program, each in a fresh
+# instance of the module compiled once, all of a shard in one node process (web/node-runs.js, with
+# the page's own web/run.js); the reads program is started once a shard too. One test a shard, so
+# that they run side by side.
 foreach(shard RANGE 7)
   add_test(NAME web.property.${shard}
     COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
-  set_tests_properties(web.property.${shard} PROPERTIES ENVIRONMENT "${web_env}"
+  set_tests_properties(web.property.${shard} PROPERTIES
+    ENVIRONMENT "${web_env};NIBUNHOU_RUNS_PROGRAM=${PROJECT_SOURCE_DIR}/web/node-runs.js"
     ENVIRONMENT_MODIFICATION "${web_env_modification}")
 endforeach()
 

@@ -3,7 +3,8 @@
 //   the terminal, xterm.js and its fit addon as installed from the lockfile (web/node_modules);
 //   the program, emscripten's JavaScript and the .wasm as base64;
 //   gnuplot's SVG of the plot pipe's command, and the command itself for the caption;
-//   web/terminal.js, which carries the bytes between the two.
+//   web/run.js, which makes each run of the program, and web/terminal.js, which carries the bytes
+//   between it and the terminal.
 // usage: node web/page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -51,6 +52,7 @@ const parts = {
   PROGRAM_WASM: readFileSync(programWasm).toString('base64').replace(/.{1,100}/g, '$&\n').trim(),
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
+  RUN_JS: script(text(join(here, 'run.js'))),
   TERMINAL_JS: script(text(join(here, 'terminal.js'))),
 };
 

@@ -5,7 +5,7 @@
 // A read cannot wait inside a page, so the program is run again from the start, on all the input
 // sent so far, each time a line is sent. The program is deterministic: every run repeats the
 // output of the one before and goes on from there, up to the read that needs input not yet
-// typed, where the page ends that run. The terminal gets what is new.
+// typed, where the page ends that run (run.js makes each run). The terminal gets what is new.
 (function () {
   'use strict';
 
@@ -45,7 +45,6 @@
 
   var encoder = new TextEncoder();
   var decoder = new TextDecoder();
-  var NEEDS_INPUT = { reason: 'the program reads input not yet typed' };
 
   var compiled = null;  // the program's WebAssembly.Module, compiled once
   var input;            // the bytes sent so far: the program's standard input
@@ -65,48 +64,10 @@
     inputLength += bytes.length;
   }
 
-  // One run of the program on the input sent so far: its output up to the end, or up to the
-  // read that needs more, and its exit status (null when it waits for input).
+  // One run of the program on the input sent so far (run.js): its output up to the end, or up
+  // to the read that needs more, and its exit status (null when it waits for input).
   function runOnce() {
-    var chunks = [];
-    var length = 0;
-    var position = 0;
-    var status = null;
-    var stdio = {
-      read: function (max) {
-        if (position < inputLength) {
-          var n = Math.min(max, inputLength - position);
-          position += n;
-          return input.subarray(position - n, position);
-        }
-        if (inputEnded) return new Uint8Array(0);
-        throw NEEDS_INPUT;
-      },
-      write: function (fd, bytes) {
-        if (fd !== 1) return;  // standard error: the program writes nothing there
-        chunks.push(bytes.slice());
-        length += bytes.length;
-      }
-    };
-    try {
-      nibunhouProgram({
-        stdio: stdio,
-        instantiateWasm: function (imports, receive) {
-          var instance = new WebAssembly.Instance(compiled, imports);
-          receive(instance, compiled);
-          return instance.exports;
-        },
-        onExit: function (code) { status = code; },
-        print: function () {},
-        printErr: function () {}
-      });
-    } catch (e) {
-      if (e !== NEEDS_INPUT) throw e;
-    }
-    var bytes = new Uint8Array(length);
-    var at = 0;
-    chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-    return { output: bytes, status: status };
+    return nibunhouRun(nibunhouProgram, compiled, input.subarray(0, inputLength), inputEnded);
   }
 
   function run() {
