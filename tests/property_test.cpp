@@ -5,6 +5,7 @@
 // scanf over the same bytes, so the expectations do not depend on the program's code; and for
 // finite ends, whether the run must give the root or the range error, from the sign of f at both
 // ends, worked out by the x87 unit.
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -261,13 +261,30 @@ std::string printable(const std::string& s) {
   return out;
 }
 
+// Whether `line` is the root's line: "kai ", the root as "%f" prints it (digits, a point and six
+// decimals), and a newline; the root is then in `root`.
+bool root_line(const std::string& line, double* root) {
+  const std::string head = "kai ";
+  if (line.size() <= head.size() + 1 || line.compare(0, head.size(), head) != 0 ||
+      line.back() != '\n') {
+    return false;
+  }
+  const std::string number = line.substr(head.size(), line.size() - head.size() - 1);
+  const size_t point = number.find('.');
+  if (point == 0 || point == std::string::npos || number.size() - point - 1 != 6) return false;
+  for (size_t i = 0; i < number.size(); ++i) {
+    if (i != point && std::isdigit(static_cast<unsigned char>(number[i])) == 0) return false;
+  }
+  *root = std::stod(number);
+  return true;
+}
+
 class GeneratedInput : public testing::TestWithParam<int> {};
 
 TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
 #ifndef NIBUNHOU_TEST_X87
   GTEST_SKIP() << "skipped: this build has no x87 unit to work out the outcomes with";
 #else
-  const std::regex root("kai ([0-9.-]+)\n");
   Streams streams(kSeed + static_cast<unsigned>(GetParam()));
   Reader reads_of;
   Runs run;
@@ -288,7 +305,6 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
     const std::string outcome =
         r.out.substr(kPrompts.size(), r.out.size() - kPrompts.size() - ending.size());
 
-    std::smatch m;
     if (!reads.numbers) {
       ++seen[0];
       EXPECT_EQ(outcome, "error ,suuji wo nyuuryoku site kudasai\n");
@@ -306,8 +322,9 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
       ++seen[2];
       // The polynomial has one real root, near 4.11982825; the result is the last midpoint,
       // within 10^-6 of it, and printed to six decimals.
-      ASSERT_TRUE(std::regex_match(outcome, m, root)) << printable(outcome);
-      EXPECT_NEAR(std::stod(m[1]), 4.11982825, 1.5e-6) << m[1];
+      double printed = 0;
+      ASSERT_TRUE(root_line(outcome, &printed)) << printable(outcome);
+      EXPECT_NEAR(printed, 4.11982825, 1.5e-6) << printable(outcome);
       EXPECT_EQ(r.exit_code, 0);
     }
     if (HasFailure()) return;
