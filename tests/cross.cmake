@@ -1,8 +1,9 @@
 # The program cross-compiled for Linux on other processors with Debian's cross compilers, and run
-# under qemu-user: the outcome table, the closing-prompt and unreadable-number tables, the driven
-# run, unwritable output, the property streams and the polynomial's values against the x87 unit,
-# with the same expectations as the native build; and the software extended format against the
-# x87 unit's vectors. The targets are the lines of cmake/targets.txt.
+# under qemu-user, or directly where this machine runs the target's programs (32-bit x86 on
+# x86-64): the outcome table, the closing-prompt and unreadable-number tables, the driven run,
+# unwritable output, the property streams and the polynomial's values against the x87 unit, with
+# the same expectations as the native build; and the software extended format against the x87
+# unit's vectors. The targets are the lines of cmake/targets.txt.
 set(nibunhou_targets_file ${PROJECT_SOURCE_DIR}/cmake/targets.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nibunhou_targets_file})
 file(STRINGS ${nibunhou_targets_file} nibunhou_cross_targets REGEX "^[^# \t]")
@@ -26,6 +27,31 @@ set_tests_properties(native.kakutyou native.kakutyou_portable PROPERTIES
 # machine's cores.
 set(nibunhou_property_shards 8)
 
+# Whether this machine runs the target's programs itself, as x86-64 Linux runs 32-bit x86 ones
+# where its kernel has that support: its processor is then the real one, and a run costs a
+# twentieth of an emulated one. A static program built with the cross compiler is started once,
+# at the first configure. A kernel that hands the target's programs to qemu (binfmt_misc) does
+# not count: the tests then start qemu themselves.
+function(nibunhou_runs_natively name compiler processor result)
+  if(NOT DEFINED NIBUNHOU_NATIVE_${name})
+    set(native OFF)
+    set(probe ${PROJECT_BINARY_DIR}/cross/${name}-probe)
+    if(NOT EXISTS /proc/sys/fs/binfmt_misc/qemu-${processor})
+      file(WRITE ${probe}.cpp "int main() { return 0; }\n")
+      execute_process(COMMAND ${compiler} -static ${probe}.cpp -o ${probe}
+        RESULT_VARIABLE built OUTPUT_QUIET ERROR_QUIET)
+      if(built EQUAL 0)
+        execute_process(COMMAND ${probe} RESULT_VARIABLE ran OUTPUT_QUIET ERROR_QUIET)
+        if(ran STREQUAL "0")
+          set(native ON)
+        endif()
+      endif()
+    endif()
+    set(NIBUNHOU_NATIVE_${name} ${native} CACHE INTERNAL "${name} programs run on this machine")
+  endif()
+  set(${result} ${NIBUNHOU_NATIVE_${name}} PARENT_SCOPE)
+endfunction()
+
 foreach(entry IN LISTS nibunhou_cross_targets)
   string(REGEX MATCHALL "[^ \t]+" entry "${entry}")
   list(GET entry 0 name)
@@ -34,10 +60,21 @@ foreach(entry IN LISTS nibunhou_cross_targets)
   find_program(NIBUNHOU_CXX_${name} ${triple}-g++)
   # qemu-user-static's emulators, linked statically themselves, start faster than qemu-user's.
   find_program(NIBUNHOU_QEMU_${name} NAMES qemu-${processor}-static qemu-${processor})
-  if(NOT NIBUNHOU_CXX_${name} OR NOT NIBUNHOU_QEMU_${name})
+  set(native OFF)
+  if(NIBUNHOU_CXX_${name})
+    nibunhou_runs_natively(${name} ${NIBUNHOU_CXX_${name}} ${processor} native)
+  endif()
+  if(NOT NIBUNHOU_CXX_${name} OR (NOT native AND NOT NIBUNHOU_QEMU_${name}))
     nibunhou_missing_toolchain(${name}.dialogue
       "the ${name} build needs the Debian packages g++-${triple} and qemu-user-static")
     continue()
+  endif()
+  if(native)
+    set(runner)
+    set(runner_env)
+  else()
+    set(runner ${NIBUNHOU_QEMU_${name}} -L /usr/${triple})
+    set(runner_env "NIBUNHOU_RUNNER=${NIBUNHOU_QEMU_${name}};QEMU_LD_PREFIX=/usr/${triple};")
   endif()
 
   set(build ${PROJECT_BINARY_DIR}/cross/${name})
@@ -59,12 +96,12 @@ foreach(entry IN LISTS nibunhou_cross_targets)
   endforeach()
   foreach(variant kakutyou kakutyou_portable)
     string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
-    add_test(NAME ${name}.${variant} COMMAND ${NIBUNHOU_QEMU_${name}} -L /usr/${triple}
-      ${build}/tests/${program} ${kakutyou_vectors})
+    add_test(NAME ${name}.${variant} COMMAND ${runner} ${build}/tests/${program}
+      ${kakutyou_vectors})
     set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
   endforeach()
   # A filter that selects nothing would pass with nothing run.
   set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
   set_tests_properties(${tests} PROPERTIES
-    ENVIRONMENT "NIBUNHOU_RUNNER=${NIBUNHOU_QEMU_${name}};QEMU_LD_PREFIX=/usr/${triple};NIBUNHOU_PROGRAM=${build}/src/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
+    ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${build}/src/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
 endforeach()
