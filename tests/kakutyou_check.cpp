@@ -68,10 +68,11 @@ void print_value(Value v) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: nibunhou_kakutyou_check FILE\n");
+    std::fprintf(stderr, "usage: nibunhou_kakutyou_check FILE   (- for standard input)\n");
     return 2;
   }
-  std::FILE* in = std::fopen(argv[1], "rb");
+  // Standard input for a build that has no files, the WebAssembly one.
+  std::FILE* in = std::strcmp(argv[1], "-") == 0 ? stdin : std::fopen(argv[1], "rb");
   if (in == nullptr) {
     std::perror(argv[1]);
     return 1;
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     ++total;
   }
   const bool read_error = std::ferror(in) != 0;
-  std::fclose(in);
+  if (in != stdin) std::fclose(in);
   if (read_error || got != 0) {
     std::fprintf(stderr, "%s: cannot read the vectors, or a record is cut short\n", argv[1]);
     return 1;

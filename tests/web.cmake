@@ -1,7 +1,8 @@
 # The WebAssembly build and the browser page (web/): the page built as `make web` builds it, into
 # web/ here; the programs of its WebAssembly build run under node through the program/runner
 # seam: the outcome table, the closing-prompt and unreadable-number tables, the driven run,
-# unwritable output and the polynomial's values against the x87 unit's; the property streams,
+# unwritable output, the polynomial's values against the x87 unit's and the software arithmetic
+# against the x87 unit's vectors; the property streams,
 # whose expectations come from musl's scanf (tests/reads.cpp built for WebAssembly), made as the
 # page makes its runs; then the page itself in Debian's chromium, driven by playwright-core.
 find_program(NIBUNHOU_EMCMAKE emcmake)
@@ -38,6 +39,19 @@ add_test(NAME web.polynomial COMMAND polynomial_test "--gtest_filter=${nibunhou_
 set(web_env_modification "NODE_EXTRA_CA_CERTS=unset:")
 set_tests_properties(web.dialogue web.polynomial PROPERTIES ENVIRONMENT "${web_env}"
   ENVIRONMENT_MODIFICATION "${web_env_modification}")
+# The software extended format of the WebAssembly build against the x87 unit's vectors (written
+# by cross.cmake's kakutyou_vectors), given on standard input: the build has no files.
+if(TEST kakutyou_vectors)
+  foreach(variant kakutyou kakutyou_portable)
+    string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
+    add_test(NAME web.${variant}
+      COMMAND sh -c "exec \"$0\" \"$1\" - <\"$2\"" ${NIBUNHOU_NODE}
+        ${wasm_build}/tests/${program}.js ${kakutyou_vectors})
+    set_tests_properties(web.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors
+      ENVIRONMENT_MODIFICATION "${web_env_modification}")
+  endforeach()
+endif()
+
 # The native streams with their expectations from the native reads program, the same way as the
 # WebAssembly build's are obtained: the reads program against this test's own reads.
 add_test(NAME web.reads_program COMMAND property_test)
