@@ -4,7 +4,8 @@
 # archive), its nibunhou through the outcome table and its nibunhou-plot against a recording
 # pgnuplot, under qemu-user where the processor is foreign (the .deb's programs with the target's
 # C library from /usr/TRIPLE, the static ones without any). Besides: lintian over every .deb, the
-# zip and its .exe under wine, the browser page (the one the test build made and web.page runs),
+# zip and its .exe under wine, the browser page (the set takes the one the test build made and
+# web.page runs, instead of building it again; make reproducible builds it from scratch),
 # SHA256SUMS, one version throughout, and a real install and removal of the amd64 package where
 # that is allowed.
 
@@ -54,7 +55,7 @@ set(check ${CMAKE_CURRENT_SOURCE_DIR}/packages-check.sh ${PROJECT_SOURCE_DIR} ${
   ${PROJECT_VERSION})
 add_test(NAME packages.build
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-build.sh ${PROJECT_SOURCE_DIR} ${packages_out}
-    ${PROJECT_VERSION})
+    ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/web/nibunhou.html)
 set_tests_properties(packages.build PROPERTIES FIXTURES_SETUP packages)
 set(package_tests packages.sums)
 add_test(NAME packages.sums COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-sums.sh ${packages_out})
