@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,50 @@ void close_fd(int& fd) {
 
 }  // namespace
 
+namespace {
+
+// The child's environment: this process's own, with `extra` ("NAME=value") put over it.
+std::vector<std::string> environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (const std::string& entry : extra) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const auto same = std::find_if(env.begin(), env.end(), [&](const std::string& e) {
+      return e.compare(0, name.size(), name) == 0;
+    });
+    if (same != env.end()) {
+      *same = entry;
+    } else {
+      env.push_back(entry);
+    }
+  }
+  return env;
+}
+
+// The program `name` names, looked up as execvp looks it up: on the child's PATH unless the name
+// holds a slash.
+std::string program_path(const std::string& name, const std::vector<std::string>& env) {
+  if (name.find('/') != std::string::npos) return name;
+  std::string path = "/usr/bin:/bin";
+  for (const std::string& e : env) {
+    if (e.compare(0, 5, "PATH=") == 0) path = e.substr(5);
+  }
+  size_t begin = 0;
+  for (;;) {
+    const size_t end = path.find(':', begin);
+    std::string dir =
+        path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) return name;
+    begin = end + 1;
+  }
+}
+
+}  // namespace
+
+// The child is started with posix_spawn, which does not copy this process's memory as fork does:
+// thousands of runs a test, under sanitizers too, start the sooner.
 Process::Process(const std::vector<std::string>& argv, const Options& options) {
   // A child that exits before reading all its input must not kill the test with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
@@ -46,32 +91,57 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     if (::pipe2(closed, O_CLOEXEC) != 0) fail("pipe");
     close_fd(closed[0]);
   }
+  int file = -1;
+  if (!options.stdout_path.empty())
+    file = ::open(options.stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
+
+  const std::vector<std::string> env = environment(options.env);
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   std::transform(argv.begin(), argv.end(), std::back_inserter(args),
                  [](const std::string& a) { return const_cast<char*>(a.c_str()); });
   args.push_back(nullptr);
+  std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
+  std::transform(env.begin(), env.end(), std::back_inserter(envp),
+                 [](const std::string& e) { return const_cast<char*>(e.c_str()); });
+  envp.push_back(nullptr);
 
-  pid_ = ::fork();
-  if (pid_ < 0) fail("fork");
-  if (pid_ == 0) {
-    // Only async-signal-safe calls from here on, then exec.
-    ::signal(SIGPIPE, SIG_DFL);
-    ::dup2(in[0], 0);
-    if (options.stdout_closed_pipe) {
-      ::dup2(closed[1], 1);
-    } else if (options.stdout_path.empty()) {
-      ::dup2(output[1], 1);
-    } else {
-      int fd = ::open(options.stdout_path.c_str(), O_WRONLY);
-      if (fd < 0) ::_exit(126);
-      ::dup2(fd, 1);
-    }
-    ::dup2(options.stderr_closed_pipe ? closed[1] : error[1], 2);
-    for (const auto& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
-    ::execvp(args[0], args.data());
-    ::_exit(127);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  sigset_t default_signals;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawnattr_init(&attributes);
+  sigemptyset(&default_signals);
+  sigaddset(&default_signals, SIGPIPE);
+  ::posix_spawnattr_setsigdefault(&attributes, &default_signals);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  ::posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  if (options.stdout_closed_pipe) {
+    ::posix_spawn_file_actions_adddup2(&actions, closed[1], 1);
+  } else if (options.stdout_path.empty()) {
+    ::posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  } else {
+    ::posix_spawn_file_actions_adddup2(&actions, file, 1);
   }
+  ::posix_spawn_file_actions_adddup2(&actions, options.stderr_closed_pipe ? closed[1] : error[1],
+                                     2);
+  // As a child that could not start would have: 126 when its output cannot be opened, 127 when
+  // the program cannot be run.
+  int started = -1;
+  if (options.stdout_path.empty() || file >= 0) {
+    const std::string program = program_path(argv.at(0), env);
+    started =
+        ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, args.data(), envp.data());
+  }
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
+  if (started != 0) {
+    pid_ = -1;
+    exited_ = true;
+    wait_status_ = (started < 0 ? 126 : 127) << 8;
+  }
+  close_fd(file);
   close_fd(closed[1]);
   ::close(in[0]);
   ::close(output[1]);
