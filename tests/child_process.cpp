@@ -65,7 +65,7 @@ std::string program_path(const std::string& name, const std::vector<std::string>
     const size_t end = path.find(':', begin);
     std::string dir =
         path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     if (end == std::string::npos) return name;
     begin = end + 1;

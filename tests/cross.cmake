@@ -35,7 +35,7 @@ set(nibunhou_property_shards 8)
 function(nibunhou_runs_natively name compiler processor result)
   if(NOT DEFINED NIBUNHOU_NATIVE_${name})
     set(native OFF)
-    set(probe ${PROJECT_BINARY_DIR}/cross/${name}-probe)
+    set(probe ${PROJECT_BINARY_DIR}/targets/${name}-probe)
     if(NOT EXISTS /proc/sys/fs/binfmt_misc/qemu-${processor})
       file(WRITE ${probe}.cpp "int main() { return 0; }\n")
       execute_process(COMMAND ${compiler} -static ${probe}.cpp -o ${probe}
@@ -77,11 +77,13 @@ foreach(entry IN LISTS nibunhou_cross_targets)
     set(runner_env "NIBUNHOU_RUNNER=${NIBUNHOU_QEMU_${name}};QEMU_LD_PREFIX=/usr/${triple};")
   endif()
 
-  set(build ${PROJECT_BINARY_DIR}/cross/${name})
-  # Linked statically, as the static archives of the releases are: an emulated dynamic loader
-  # would cost each of the thousands of runs under qemu-user more than the program itself.
+  set(build ${PROJECT_BINARY_DIR}/targets/${name})
+  # Configured as the release set's build of the target is (packaging/build), which the package
+  # tests then take instead of building it again: the tests run its static program, the one of
+  # the static archive (an emulated dynamic loader would cost each of the thousands of runs
+  # under qemu-user more than the program itself).
   nibunhou_other_build(${name} ${build} ${PROJECT_SOURCE_DIR}/cmake/${triple}.cmake
-    -DCMAKE_EXE_LINKER_FLAGS=-static)
+    -DNIBUNHOU_PACKAGE=deb)
 
   add_test(NAME ${name}.dialogue COMMAND dialogue_test
     "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
@@ -103,5 +105,5 @@ foreach(entry IN LISTS nibunhou_cross_targets)
   # A filter that selects nothing would pass with nothing run.
   set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
   set_tests_properties(${tests} PROPERTIES
-    ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${build}/src/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
+    ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${build}/static/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
 endforeach()

@@ -3,14 +3,15 @@
 # OUT/unpacked: the .deb of Debian architecture ARCH into deb-ARCH, the static archive of
 # processor NAME into linux-NAME, the zip into win64. There the package tests look at them and
 # run their programs.
-# The set's browser page is PAGE, the page the test build made and its browser test drives.
-# usage: packages-build.sh SOURCE_DIR OUT VERSION PAGE
+# The set's browser page is PAGE, the page the test build made and its browser test drives, and
+# its cross targets' programs come from the test build's cross builds in BUILDS.
+# usage: packages-build.sh SOURCE_DIR OUT VERSION PAGE BUILDS
 set -eu
 source_dir=$1
 out=$2
 version=$3
 rm -rf "$out"
-NIBUNHOU_WEB_PAGE=$4 "$source_dir/packaging/build" "$out"
+NIBUNHOU_WEB_PAGE=$4 NIBUNHOU_PACKAGE_BUILDS=$5 "$source_dir/packaging/build" "$out"
 for deb in "$out"/nibunhou_"$version"_*.deb; do
   arch=${deb##*_}
   arch=${arch%.deb}

@@ -55,7 +55,7 @@ set(check ${CMAKE_CURRENT_SOURCE_DIR}/packages-check.sh ${PROJECT_SOURCE_DIR} ${
   ${PROJECT_VERSION})
 add_test(NAME packages.build
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-build.sh ${PROJECT_SOURCE_DIR} ${packages_out}
-    ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/web/nibunhou.html)
+    ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/web/nibunhou.html ${PROJECT_BINARY_DIR}/targets)
 set_tests_properties(packages.build PROPERTIES FIXTURES_SETUP packages)
 set(package_tests packages.sums)
 add_test(NAME packages.sums COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packages-sums.sh ${packages_out})
