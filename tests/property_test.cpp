@@ -196,10 +196,7 @@ class Reader {
 class Runs {
  public:
   child::Result operator()(const std::string& input) {
-    if (std::getenv("NIBUNHOU_RUNS_PROGRAM") == nullptr) {
-      // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
-      return child::run(child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM"), input);
-    }
+    if (!many_) return child::run(program_, input);
     if (!runs_) {
       std::vector<std::string> argv = child::under_test("", "NIBUNHOU_RUNS_PROGRAM");
       const char* program = std::getenv("NIBUNHOU_PROGRAM");
@@ -233,6 +230,9 @@ class Runs {
   }
 
  private:
+  const bool many_ = std::getenv("NIBUNHOU_RUNS_PROGRAM") != nullptr;
+  // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
+  const std::vector<std::string> program_ = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   std::unique_ptr<child::Process> runs_;
   size_t begin_ = 0;
 };
