@@ -16,6 +16,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,15 +148,23 @@ Reads read_like_the_program(const std::string& input) {
 
 // Where the C library under test is not this test's own (musl, in the WebAssembly build), the
 // environment variable NIBUNHOU_READS_PROGRAM names that build of tests/reads.cpp, which makes
-// the three reads with that library's scanf. It is started once for all the streams of a shard
-// (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its bytes.
+// the three reads with that library's scanf. A reads program is started once for all the streams
+// it reads (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its
+// bytes.
 class Reader {
  public:
-  Reads operator()(const std::string& input) {
-    if (std::getenv("NIBUNHOU_READS_PROGRAM") == nullptr) return read_like_the_program(input);
-    if (!program_) {
-      program_ = std::make_unique<child::Process>(child::under_test("", "NIBUNHOU_READS_PROGRAM"));
+  // This test's own reads, or those of the reads program NIBUNHOU_READS_PROGRAM names.
+  Reader() {
+    if (std::getenv("NIBUNHOU_READS_PROGRAM") != nullptr) {
+      argv_ = child::under_test("", "NIBUNHOU_READS_PROGRAM");
     }
+  }
+  // The reads of the reads program `argv`.
+  explicit Reader(std::vector<std::string> argv) : argv_(std::move(argv)) {}
+
+  Reads operator()(const std::string& input) {
+    if (argv_.empty()) return read_like_the_program(input);
+    if (!program_) program_ = std::make_unique<child::Process>(argv_);
     program_->send(std::to_string(input.size()) + "\n" + input);
     const std::string end = "\n#" + std::to_string(++count_) + "\n";
     if (!program_->wait_for_output(end, std::chrono::milliseconds(20000))) {
@@ -183,6 +192,7 @@ class Reader {
   }
 
  private:
+  std::vector<std::string> argv_;
   std::unique_ptr<child::Process> program_;
   int count_ = 0;
   size_t begin_ = 0;
@@ -337,5 +347,32 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, GeneratedInput, testing::Range(0, kShards));
+
+std::uint64_t bits_of(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+// This build's reads program over the streams of every shard, against this test's own reads:
+// with the same C library, it takes from each stream what the test takes, to the bit. So the
+// expectations of the WebAssembly build's streams, which come from its reads program, are the
+// ones this test would work out with that build's C library.
+TEST(ReadsProgram, TakesFromEveryStreamWhatThisTestTakes) {
+  Reader program({NIBUNHOU_READS_BIN});
+  for (int shard = 0; shard < kShards; ++shard) {
+    Streams streams(kSeed + static_cast<unsigned>(shard));
+    for (int i = 0; i < kStreamsPerShard; ++i) {
+      const std::string input = streams.next();
+      SCOPED_TRACE("input \"" + printable(input) + "\"");
+      const Reads theirs = program(input);
+      const Reads ours = read_like_the_program(input);
+      ASSERT_EQ(theirs.numbers, ours.numbers);
+      ASSERT_EQ(bits_of(theirs.left), bits_of(ours.left));
+      ASSERT_EQ(bits_of(theirs.right), bits_of(ours.right));
+      ASSERT_EQ(theirs.word, ours.word);
+    }
+  }
+}
 
 }  // namespace

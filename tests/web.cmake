@@ -52,12 +52,6 @@ if(TEST kakutyou_vectors)
   endforeach()
 endif()
 
-# The native streams with their expectations from the native reads program, the same way as the
-# WebAssembly build's are obtained: the reads program against this test's own reads.
-add_test(NAME web.reads_program COMMAND property_test)
-set_tests_properties(web.reads_program PROPERTIES
-  ENVIRONMENT "NIBUNHOU_READS_PROGRAM=$<TARGET_FILE:nibunhou_reads>")
-add_dependencies(property_test nibunhou_reads)
 # The property streams (property_test.cpp) run as the page runs the program, each in a fresh
 # instance of the module compiled once, all of a shard in one node process (web/node-runs.js, with
 # the page's own web/run.js); the reads program is started once a shard too. One test a shard, so
