@@ -11,10 +11,13 @@ if(NOT NIBUNHOU_MINGW_CXX OR NOT NIBUNHOU_WINE OR NOT NIBUNHOU_WINESERVER)
 endif()
 
 # Two builds: long double (the x87 format with mingw-w64), and the software arithmetic forced.
-set(windows_build ${PROJECT_BINARY_DIR}/windows)
+# The first is configured as packaging/build configures the zip's build, beside the cross builds,
+# and the package tests take its programs for the zip (as they take the cross builds' for theirs).
+set(windows_build ${PROJECT_BINARY_DIR}/targets/win64)
 set(mingw_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
-nibunhou_other_build(windows ${windows_build} ${mingw_toolchain})
-nibunhou_other_build(windows-soft ${PROJECT_BINARY_DIR}/windows-soft ${mingw_toolchain}
+nibunhou_other_build(windows ${windows_build} ${mingw_toolchain} -DNIBUNHOU_PACKAGE=zip)
+set(windows-soft_build ${PROJECT_BINARY_DIR}/windows-soft)
+nibunhou_other_build(windows-soft ${windows-soft_build} ${mingw_toolchain}
   -DNIBUNHOU_SOFT_EXTENDED=ON)
 
 # A prefix of our own in the build tree; creating it takes a few seconds, once. Its server is
@@ -34,7 +37,7 @@ set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONM
 # the x87 unit's, for both builds. Not here: the stand-in and traced builds, which exist natively
 # only, and /dev/full, which Windows does not have.
 foreach(variant windows windows-soft)
-  set(build ${PROJECT_BINARY_DIR}/${variant})
+  set(build ${${variant}_build})
   add_test(NAME ${variant}.dialogue
     COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}")
   add_test(NAME ${variant}.polynomial
