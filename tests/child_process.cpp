@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,10 @@ std::string program_path(const std::string& name, const std::vector<std::string>
 Process::Process(const std::vector<std::string>& argv, const Options& options) {
   // A child that exits before reading all its input must not kill the test with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
+  // No transparent huge pages for the children, which inherit this through exec: qemu-user asks
+  // for them for its translation buffer, and zeroing the first 2 MB page of it cost each of the
+  // thousands of short emulated runs more than the code it translates there needs.
+  ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
   int in[2];
   int output[2];
   int error[2];
