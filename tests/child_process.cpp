@@ -31,10 +31,6 @@ void close_fd(int& fd) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The child's environment: this process's own, with `extra` ("NAME=value") put over it.
 std::vector<std::string> environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
