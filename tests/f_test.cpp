@@ -76,12 +76,6 @@ TEST(Polynomial, NoDoubleIsAnExactRoot) {
 // the x87 unit's, bit for bit, at the exact points above, at the extremes of the double range and
 // at thousands of doubles of every magnitude.
 
-std::uint64_t bits_of(double d) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
-
 std::vector<double> points() {
   std::vector<double> xs = {0,
                             1,

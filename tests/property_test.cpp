@@ -348,12 +348,6 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, GeneratedInput, testing::Range(0, kShards));
 
-std::uint64_t bits_of(double d) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
-
 // This build's reads program over the streams of every shard, against this test's own reads:
 // with the same C library, it takes from each stream what the test takes, to the bit. So the
 // expectations of the WebAssembly build's streams, which come from its reads program, are the
