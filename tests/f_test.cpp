@@ -13,10 +13,13 @@
 
 #include "child_process.h"
 #include "kakutyou.h"
+#include "kakutyou_cases.h"
 #include "nibunhou.h"
 #include "x87.h"
 
 namespace {
+
+using kakutyou_cases::bits_of;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

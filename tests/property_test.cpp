@@ -22,9 +22,12 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "kakutyou_cases.h"
 #include "x87.h"
 
 namespace {
+
+using kakutyou_cases::bits_of;
 
 constexpr int kShards = 8;
 constexpr int kStreamsPerShard = 300;

@@ -9,13 +9,6 @@
 
 #include "kakutyou.h"
 
-// A double's bit pattern, by which the tests compare doubles exactly.
-inline std::uint64_t bits_of(double d) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
-
 #if defined(NIBUNHOU_X87_LONG_DOUBLE)
 #define NIBUNHOU_TEST_X87 1
 using X87 = long double;
