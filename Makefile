@@ -9,6 +9,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 FUZZ_CHECK_SECONDS ?= 60
 FUZZ_SECONDS ?= 3600
 
+# Every configure and build goes through a preset of CMakePresets.json.
 run:
 	@tools/install-deps build
 	@cmake --preset release >/dev/null
@@ -45,30 +46,28 @@ static-analysis: configure-gcc
 fuzz-check:
 	@echo "== fuzz"; fuzz/run $(FUZZ_CHECK_SECONDS)
 
-# One of the cross targets of cmake/targets.txt, built in build/NAME: make cross TARGET=aarch64
+# One of the targets of cmake/targets.txt, built in build/cross-NAME: make cross TARGET=aarch64
+# (the toolchain file names the targets there are when TARGET is none of them).
 cross:
-	@tools/install-deps build
-	@triple=$$(awk -v name="$(TARGET)" '!/^#/ && $$1 == name { print $$2 }' cmake/targets.txt); \
-	  [ -n "$$triple" ] || { echo "make cross TARGET=NAME, NAME one of:" \
-	    $$(awk '!/^#/ && NF { print $$1 }' cmake/targets.txt) >&2; exit 2; }; \
-	  cmake -S . -B build/$(TARGET) --toolchain cmake/$$triple.cmake -DCMAKE_BUILD_TYPE=Release \
-	    -DBUILD_TESTING=OFF >/dev/null && \
-	  cmake --build build/$(TARGET) -j $(JOBS) >/dev/null && \
-	  echo "build/$(TARGET)/src/nibunhou, for $$triple"
+	@tools/install-deps cross
+	@NIBUNHOU_TARGET=$(TARGET) cmake --preset cross >/dev/null
+	@NIBUNHOU_TARGET=$(TARGET) cmake --build --preset cross -j $(JOBS) >/dev/null
+	@echo "build/cross-$(TARGET)/src/nibunhou"
 
 # Draws the polynomial with gnuplot: a window, or build/release/plot.png.
 plot:
 	@tools/install-deps plot
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target nibunhou-plot >/dev/null
+	@cmake --build --preset release -j $(JOBS) >/dev/null
 	@plot/show build/release
 
 # The browser page, build/web/nibunhou.html: one file that runs the program (see web/).
 web:
-	@tools/install-deps web
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target nibunhou-plot >/dev/null
-	@web/build build/web build/release/plot
+	@tools/install-deps page
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS) >build/web/build.log 2>&1 || \
+	  { tail -n 40 build/web/build.log; exit 1; }
+	@echo "build/web/nibunhou.html"
 
 # Instructions and memory of the typical and the longest run, against an empty C program; the
 # browser page's size and the time it takes to its first prompt.
@@ -78,11 +77,15 @@ bench:
 	@tools/install-deps web
 	@web/bench
 
-# The release set in build/packages: a .deb and a static archive for x86-64 and every processor
-# of cmake/targets.txt, the Windows zip, and SHA256SUMS.
+# The release set in build/packages: a .deb and a static archive for every processor of
+# cmake/targets.txt, the Windows zip, the browser page and SHA256SUMS (its trees in
+# build/release-set; see packaging/CMakeLists.txt).
 package:
 	@tools/install-deps package
-	@packaging/build build/packages
+	@cmake --preset packages >/dev/null
+	@cmake --build --preset packages -j $(JOBS) >build/release-set/build.log 2>&1 || \
+	  { tail -n 40 build/release-set/build.log; exit 1; }
+	@ls build/packages
 
 # The release set built twice, from two clones, and compared byte for byte (CI runs it).
 reproducible:
@@ -91,12 +94,12 @@ reproducible:
 
 # A long fuzzing campaign: make fuzz FUZZ_SECONDS=36000
 fuzz:
-	@tools/install-deps test
+	@tools/install-deps fuzz
 	@fuzz/run $(FUZZ_SECONDS)
 
-# Line and branch coverage of src/ over the whole suite.
+# Line and branch coverage of src/ over the native suite.
 coverage:
-	@tools/install-deps test
+	@tools/install-deps coverage
 	@cmake --preset coverage >/dev/null
 	@cmake --build --preset coverage -j $(JOBS) >/dev/null
 	@find build/coverage -name '*.gcda' -delete

@@ -1,10 +1,26 @@
-# The install tree of a release package, from which packaging/build makes the package itself:
-# NIBUNHOU_PACKAGE=deb lays it out as Debian policy asks (under /usr, manual pages compressed,
-# copyright and changelog in /usr/share/doc/nibunhou) and builds the statically linked programs
-# of the Linux archive beside it, in static/; NIBUNHOU_PACKAGE=zip puts the program, README,
-# LICENSE and the manual pages as text side by side (the Windows build), with the pgnuplot.cmd
-# front end and a README for Windows users.
+# A build laid out for its release packages, which it makes itself (packaging/package) into
+# packages/ of the build tree whenever anything that goes into them changes:
+# NIBUNHOU_PACKAGE=deb, for a target of cmake/targets.txt (NIBUNHOU_TARGET, see cmake/linux.cmake):
+#   the install tree as Debian policy asks (under /usr, manual pages compressed, copyright and
+#   changelog in /usr/share/doc/nibunhou), made into nibunhou_VERSION_ARCH.deb; and the statically
+#   linked programs, in static/, made into nibunhou-VERSION-linux-NAME.tar.gz.
+# NIBUNHOU_PACKAGE=zip, the Windows build: the program, README, LICENSE and the manual pages as
+#   text side by side, with the pgnuplot.cmd front end and a README for Windows users, made into
+#   nibunhou-VERSION-win64.zip.
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/nibunhou)
+set(package_dir ${PROJECT_BINARY_DIR}/packages)
+set(package_script ${PROJECT_SOURCE_DIR}/packaging/package)
+
+# The packages carry the project's version; the changelog's newest entry must say the same.
+set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+file(STRINGS ${changelog} changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^nibunhou \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog's newest entry is not version ${PROJECT_VERSION}: "
+    "${changelog_top}")
+endif()
+# What every package is made from besides its programs.
+set(package_inputs ${package_script} ${PROJECT_SOURCE_DIR}/LICENSE ${changelog})
 
 # The same bytes from any folder: no path of the source or build tree enters the programs.
 if(NOT MSVC)
@@ -25,7 +41,7 @@ if(NIBUNHOU_PACKAGE STREQUAL "deb")
   file(MAKE_DIRECTORY ${packaging_out})
   set(package_docs)
   foreach(page nibunhou nibunhou-plot pgnuplot)
-    nibunhou_gzip(${PROJECT_SOURCE_DIR}/man/${page}.1 ${packaging_out}/${page}.1.gz)
+    nibunhou_gzip(${PROJECT_BINARY_DIR}/man/${page}.1 ${packaging_out}/${page}.1.gz)
     list(APPEND package_docs ${packaging_out}/${page}.1.gz)
   endforeach()
   install(FILES ${package_docs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -64,6 +80,30 @@ if(NIBUNHOU_PACKAGE STREQUAL "deb")
     add_custom_command(TARGET ${program} POST_BUILD
       COMMAND ${CMAKE_STRIP} $<TARGET_FILE:${program}> VERBATIM)
   endforeach()
+
+  include(${PROJECT_SOURCE_DIR}/cmake/targets.cmake)
+  if(NOT NIBUNHOU_TARGET IN_LIST NIBUNHOU_TARGETS)
+    message(FATAL_ERROR "NIBUNHOU_PACKAGE=deb is built with the toolchain cmake/linux.cmake")
+  endif()
+  set(arch ${NIBUNHOU_TARGET_${NIBUNHOU_TARGET}_ARCH})
+  set(triple ${NIBUNHOU_TARGET_${NIBUNHOU_TARGET}_TRIPLE})
+  set(deb ${package_dir}/nibunhou_${PROJECT_VERSION}_${arch}.deb)
+  set(archive ${package_dir}/nibunhou-${PROJECT_VERSION}-linux-${NIBUNHOU_TARGET}.tar.gz)
+  add_custom_command(OUTPUT ${deb}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
+    COMMAND ${package_script} deb ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${arch} ${triple} ${deb}
+    DEPENDS nibunhou nibunhou-plot ${package_docs} ${packaging_out}/changelog.gz ${package_inputs}
+      ${PROJECT_SOURCE_DIR}/plot/pgnuplot ${PROJECT_SOURCE_DIR}/packaging/control
+      ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/packaging/depends
+    COMMENT "Making ${deb}" VERBATIM)
+  add_custom_command(OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
+    COMMAND ${package_script} archive ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${NIBUNHOU_TARGET}
+      ${archive}
+    DEPENDS nibunhou_static nibunhou-plot_static ${NIBUNHOU_MAN_PAGES} ${package_inputs}
+      ${PROJECT_SOURCE_DIR}/plot/pgnuplot ${PROJECT_SOURCE_DIR}/packaging/README-linux.md
+    COMMENT "Making ${archive}" VERBATIM)
+  add_custom_target(nibunhou_packages ALL DEPENDS ${deb} ${archive})
 elseif(NIBUNHOU_PACKAGE STREQUAL "zip")
   # No link time in the .exe's header.
   target_link_options(nibunhou_settings INTERFACE -Wl,--no-insert-timestamp)
@@ -74,15 +114,23 @@ elseif(NIBUNHOU_PACKAGE STREQUAL "zip")
     set(text ${PROJECT_BINARY_DIR}/packaging/${page}.txt)
     add_custom_command(OUTPUT ${text}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
-      COMMAND ${NIBUNHOU_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_SOURCE_DIR}/man/${page}.1
+      COMMAND ${NIBUNHOU_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_BINARY_DIR}/man/${page}.1
         > ${text}
-      DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 VERBATIM)
+      DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1 VERBATIM)
     list(APPEND package_docs ${text})
   endforeach()
   add_custom_target(nibunhou_package_docs ALL DEPENDS ${package_docs})
   # The README of the zip is the one written for its users, not the developers' README.md.
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${package_docs} DESTINATION .)
+  set(zip ${package_dir}/nibunhou-${PROJECT_VERSION}-win64.zip)
+  add_custom_command(OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
+    COMMAND ${package_script} zip ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${zip}
+    DEPENDS nibunhou nibunhou-plot ${package_docs} ${package_inputs}
+      ${PROJECT_SOURCE_DIR}/plot/pgnuplot.cmd ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt
+    COMMENT "Making ${zip}" VERBATIM)
+  add_custom_target(nibunhou_packages ALL DEPENDS ${zip})
 else()
   message(FATAL_ERROR "NIBUNHOU_PACKAGE is deb or zip, not '${NIBUNHOU_PACKAGE}'")
 endif()

@@ -1,12 +1,9 @@
-# The program cross-compiled for Linux on other processors with Debian's cross compilers, and run
-# under qemu-user, or directly where this machine runs the target's programs (32-bit x86 on
-# x86-64): the outcome table, the closing-prompt and unreadable-number tables, the driven run,
-# unwritable output, the property streams and the polynomial's values against the x87 unit, with
-# the same expectations as the native build; and the software extended format against the x87
-# unit's vectors. The targets are the lines of cmake/targets.txt.
-set(nibunhou_targets_file ${PROJECT_SOURCE_DIR}/cmake/targets.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nibunhou_targets_file})
-file(STRINGS ${nibunhou_targets_file} nibunhou_cross_targets REGEX "^[^# \t]")
+# Every target of cmake/targets.txt, as the release set ships it: the program of its static
+# archive, under qemu-user, or directly where this machine runs the target's programs (x86-64
+# itself, and 32-bit x86 on x86-64): the outcome table, the closing-prompt and unreadable-number
+# tables, the driven run, unwritable output and the property streams, with the same expectations
+# as the native build; the polynomial's values against the x87 unit, and the software extended
+# format against the x87 unit's vectors, with the programs of the target's release build.
 
 # The x87 unit's vectors of the software extended format, written once a run, and checked by the
 # native build first (where the differential test checks the same cases, so that a fault in the
@@ -22,10 +19,6 @@ add_test(NAME native.kakutyou_portable
   COMMAND nibunhou_kakutyou_check_portable ${kakutyou_vectors})
 set_tests_properties(native.kakutyou native.kakutyou_portable PROPERTIES
   FIXTURES_REQUIRED kakutyou_vectors)
-
-# The property streams run as one test a shard, so that the slow emulated runs spread over the
-# machine's cores.
-set(nibunhou_property_shards 8)
 
 # Whether this machine runs the target's programs itself, as x86-64 Linux runs 32-bit x86 ones
 # where its kernel has that support: its processor is then the real one, and a run costs a
@@ -52,38 +45,25 @@ function(nibunhou_runs_natively name compiler processor result)
   set(${result} ${NIBUNHOU_NATIVE_${name}} PARENT_SCOPE)
 endfunction()
 
-foreach(entry IN LISTS nibunhou_cross_targets)
-  string(REGEX MATCHALL "[^ \t]+" entry "${entry}")
-  list(GET entry 0 name)
-  list(GET entry 1 triple)
-  list(GET entry 2 processor)
-  find_program(NIBUNHOU_CXX_${name} ${triple}-g++)
-  # qemu-user-static's emulators, linked statically themselves, start faster than qemu-user's.
-  find_program(NIBUNHOU_QEMU_${name} NAMES qemu-${processor}-static qemu-${processor})
-  set(native OFF)
-  if(NIBUNHOU_CXX_${name})
-    nibunhou_runs_natively(${name} ${NIBUNHOU_CXX_${name}} ${processor} native)
-  endif()
-  if(NOT NIBUNHOU_CXX_${name} OR (NOT native AND NOT NIBUNHOU_QEMU_${name}))
-    nibunhou_missing_toolchain(${name}.dialogue
-      "the ${name} build needs the Debian packages g++-${triple} and qemu-user-static")
-    continue()
+foreach(name IN LISTS NIBUNHOU_TARGETS)
+  set(triple ${NIBUNHOU_TARGET_${name}_TRIPLE})
+  set(processor ${NIBUNHOU_TARGET_${name}_QEMU})
+  if(processor STREQUAL "-")
+    set(native ON)
+  else()
+    nibunhou_runs_natively(${name} ${NIBUNHOU_TOOL_${triple}-g++} ${processor} native)
   endif()
   if(native)
     set(runner)
     set(runner_env)
   else()
-    set(runner ${NIBUNHOU_QEMU_${name}} -L /usr/${triple})
-    set(runner_env "NIBUNHOU_RUNNER=${NIBUNHOU_QEMU_${name}};QEMU_LD_PREFIX=/usr/${triple};")
+    # qemu-user-static's emulators, linked statically themselves, start faster than qemu-user's.
+    set(qemu ${NIBUNHOU_TOOL_qemu-${processor}-static})
+    set(runner ${qemu} -L /usr/${triple})
+    set(runner_env "NIBUNHOU_RUNNER=${qemu};QEMU_LD_PREFIX=/usr/${triple};")
   endif()
-
-  set(build ${PROJECT_BINARY_DIR}/targets/${name})
-  # Configured as the release set's build of the target is (packaging/build), which the package
-  # tests then take instead of building it again: the tests run its static program, the one of
-  # the static archive (an emulated dynamic loader would cost each of the thousands of runs
-  # under qemu-user more than the program itself).
-  nibunhou_other_build(${name} ${build} ${PROJECT_SOURCE_DIR}/cmake/${triple}.cmake
-    -DNIBUNHOU_PACKAGE=deb)
+  set(build ${nibunhou_release_dir}/${name})
+  set(static_bin ${nibunhou_unpacked}/linux-${name}/nibunhou-${PROJECT_VERSION}-linux-${name}/bin)
 
   add_test(NAME ${name}.dialogue COMMAND dialogue_test
     "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
@@ -103,7 +83,7 @@ foreach(entry IN LISTS nibunhou_cross_targets)
     set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
   endforeach()
   # A filter that selects nothing would pass with nothing run.
-  set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
-  set_tests_properties(${tests} PROPERTIES
-    ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${build}/static/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
+  set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+    FIXTURES_REQUIRED release
+    ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${static_bin}/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values")
 endforeach()

@@ -1,4 +1,5 @@
-# What the Windows and the cross builds of the tests share.
+# What the tests of the other builds share: those of the release set (release.cmake) and the
+# Windows build with the software arithmetic forced (windows.cmake).
 include(ExternalProject)
 
 # The cases every other build runs through the program/runner seam: the dialogue tables and the
@@ -17,20 +18,9 @@ function(nibunhou_missing_toolchain test_name missing)
   set_tests_properties(${test_name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
 endfunction()
 
-# What the other builds are made from: a change to any of these builds them again, and nothing
-# else does (a build that is up to date costs nothing, not even a look).
-# The two CMakeLists.txt are named, not globbed: a recursive glob for that name would also find
-# every one under build/, those of other builds' try-compiles, which come and go while they run.
-file(GLOB_RECURSE nibunhou_other_build_inputs CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/cmake/* ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/plot/*
-  ${PROJECT_SOURCE_DIR}/man/*)
-file(GLOB nibunhou_other_build_tests CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h)
-list(APPEND nibunhou_other_build_inputs ${nibunhou_other_build_tests}
-  ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/tests/CMakeLists.txt)
-
 # nibunhou_other_build(NAME BINARY_DIR TOOLCHAIN_FILE [CMAKE_ARGS...]): this tree built again
-# with another toolchain, warning-free, with the programs the tests run, before the dialogue test.
+# with another toolchain, warning-free, with the programs the tests run, before the dialogue
+# test. Its own rules know what is out of date in it, so it is asked at every build.
 function(nibunhou_other_build name binary_dir toolchain)
   ExternalProject_Add(nibunhou_${name}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -43,7 +33,6 @@ function(nibunhou_other_build name binary_dir toolchain)
       -DNIBUNHOU_WERROR=ON
       ${ARGN}
     INSTALL_COMMAND ""
-    BUILD_ALWAYS OFF)
-  ExternalProject_Add_StepDependencies(nibunhou_${name} build ${nibunhou_other_build_inputs})
+    BUILD_ALWAYS ON)
   add_dependencies(dialogue_test nibunhou_${name})
 endfunction()

@@ -1,5 +1,5 @@
 #!/bin/sh
-# One package of the release set, as packages-build.sh left it in OUT and OUT/unpacked:
+# One package of the release set OUT (build/packages), as unpack-set.sh unpacked it in UNPACKED:
 #   lintian ARCH...     lintian finds nothing to warn of in the Debian packages for ARCH...
 #   deb ARCH TRIPLE     the Debian package for ARCH: it holds exactly its files, with the right
 #                       modes, all root's; the control fields
@@ -9,23 +9,26 @@
 #   static NAME TRIPLE  the static archive for processor NAME: its files, modes and owners; its
 #                       programs statically linked, with no ELF interpreter and no library.
 #   zip                 the Windows zip: its files, the programs needing only Windows' DLLs.
-#   web PAGE            the browser page: at most 500 KB, and byte for byte PAGE, the page that
-#                       the test build made and the browser test runs.
-# usage: packages-check.sh SOURCE_DIR OUT VERSION deb ARCH TRIPLE
-#        packages-check.sh SOURCE_DIR OUT VERSION static NAME TRIPLE
-#        packages-check.sh SOURCE_DIR OUT VERSION zip
-#        packages-check.sh SOURCE_DIR OUT VERSION lintian ARCH...
-#        packages-check.sh SOURCE_DIR OUT VERSION web PAGE
+#   web                 the browser page: at most 500 KB.
+# The manual pages must be man/PAGE.1.in with the version filled in.
+# usage: packages-check.sh SOURCE_DIR OUT UNPACKED VERSION deb ARCH TRIPLE
+#        packages-check.sh SOURCE_DIR OUT UNPACKED VERSION static NAME TRIPLE
+#        packages-check.sh SOURCE_DIR OUT UNPACKED VERSION zip
+#        packages-check.sh SOURCE_DIR OUT UNPACKED VERSION lintian ARCH...
+#        packages-check.sh SOURCE_DIR OUT UNPACKED VERSION web
 set -u
 # One order for the file lists, whatever the locale.
 export LC_ALL=C
 source_dir=$1
 out=$2
-version=$3
-kind=$4
+unpacked=$3
+version=$4
+kind=$5
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 pages="nibunhou nibunhou-plot pgnuplot"
+# man_page PAGE: the manual page PAGE as the release gives it, with its version.
+man_page() { sed "s/@PROJECT_VERSION@/$version/g" "$source_dir/man/$1.1.in"; }
 
 # The sources of each program, for the stack protector's false negative below.
 sources_of() {
@@ -52,7 +55,7 @@ check_deb() {
   arch=$1
   triple=$2
   deb=$out/nibunhou_${version}_${arch}.deb
-  tree=$out/unpacked/deb-$arch
+  tree=$unpacked/deb-$arch
   [ -f "$deb" ] || { bad "$deb was not made"; return; }
   expected="-rwxr-xr-x ./usr/bin/nibunhou
 -rwxr-xr-x ./usr/bin/nibunhou-plot
@@ -85,8 +88,9 @@ $files"
   done
   cmp -s "$tree/usr/bin/pgnuplot" "$source_dir/plot/pgnuplot" || bad "pgnuplot is not plot/pgnuplot"
   for page in $pages; do
-    gzip -cd "$tree/usr/share/man/man1/$page.1.gz" | cmp -s - "$source_dir/man/$page.1" ||
-      bad "the manual page $page.1.gz is not man/$page.1"
+    man_page "$page" >"$tree.$page.1"
+    gzip -cd "$tree/usr/share/man/man1/$page.1.gz" | cmp -s - "$tree.$page.1" ||
+      bad "the manual page $page.1.gz is not man/$page.1.in for version $version"
   done
   head -n 1 "$tree/usr/share/doc/nibunhou/copyright" |
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
@@ -194,7 +198,7 @@ check_static() {
   triple=$2
   top=nibunhou-$version-linux-$name
   archive=$out/$top.tar.gz
-  tree=$out/unpacked/linux-$name/$top
+  tree=$unpacked/linux-$name/$top
   [ -f "$archive" ] || { bad "$archive was not made"; return; }
   expected="drwxr-xr-x $top/
 -rw-r--r-- $top/LICENSE
@@ -219,7 +223,8 @@ $files"
   cmp -s "$tree/LICENSE" "$source_dir/LICENSE" || bad "LICENSE differs"
   cmp -s "$tree/bin/pgnuplot" "$source_dir/plot/pgnuplot" || bad "pgnuplot is not plot/pgnuplot"
   for page in $pages; do
-    cmp -s "$tree/share/man/man1/$page.1" "$source_dir/man/$page.1" || bad "$page.1 differs"
+    man_page "$page" | cmp -s "$tree/share/man/man1/$page.1" - ||
+      bad "$page.1 is not man/$page.1.in for version $version"
   done
 
   # Statically linked: no interpreter, no library; position-independent (static-pie) where the C
@@ -257,7 +262,7 @@ check_zip() {
     expected="$expected$top/$file "
   done
   [ "$listing" = "$expected" ] || bad "the zip holds, in this order: $listing"
-  unzipped=$out/unpacked/win64/$top
+  unzipped=$unpacked/win64/$top
   for exe in nibunhou.exe nibunhou-plot.exe; do
     # Static: the only DLLs it imports are Windows' own.
     dlls=$(x86_64-w64-mingw32-objdump -p "$unzipped/$exe" | awk '/DLL Name/ { print tolower($3) }' |
@@ -288,17 +293,15 @@ check_web() {
   size=$(wc -c <"$page")
   echo "nibunhou-$version-web.html: $size bytes"
   [ "$size" -le 500000 ] || bad "the page is $size bytes, over 500 KB"
-  [ -f "$1" ] || { bad "$1, the page of the test build, is not there"; return; }
-  cmp "$page" "$1" || bad "the page of the set is not $1 ($(wc -c <"$1") bytes)"
 }
 
 case $kind in
-  deb) check_deb "$5" "$6" ;;
-  static) check_static "$5" "$6" ;;
+  deb) check_deb "$6" "$7" ;;
+  static) check_static "$6" "$7" ;;
   zip) check_zip ;;
-  web) check_web "$5" ;;
-  lintian) shift 4; check_lintian "$@" ;;
-  *) echo "usage: packages-check.sh SOURCE_DIR OUT VERSION deb|static|zip|lintian|web ..." >&2
+  web) check_web ;;
+  lintian) shift 5; check_lintian "$@" ;;
+  *) echo "usage: packages-check.sh SOURCE_DIR OUT UNPACKED VERSION deb|static|zip|lintian|web ..." >&2
      exit 2 ;;
 esac
 [ $fail = 0 ] && echo "the package holds what it should"

@@ -29,7 +29,7 @@ namespace {
 
 using kakutyou_cases::bits_of;
 
-constexpr int kShards = 8;
+constexpr int kShards = NIBUNHOU_PROPERTY_SHARDS;
 constexpr int kStreamsPerShard = 300;
 constexpr unsigned kSeed = 20261220;
 

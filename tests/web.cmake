@@ -1,30 +1,13 @@
-# The WebAssembly build and the browser page (web/): the page built as `make web` builds it, into
-# web/ here; the programs of its WebAssembly build run under node through the program/runner
-# seam: the outcome table, the closing-prompt and unreadable-number tables, the driven run,
-# unwritable output, the polynomial's values against the x87 unit's and the software arithmetic
-# against the x87 unit's vectors; the property streams,
+# The WebAssembly build of the release set (its wasm/ tree, whose program the browser page
+# holds) under node, through the program/runner seam: the outcome table, the closing-prompt and
+# unreadable-number tables, the driven run, unwritable output, the polynomial's values against
+# the x87 unit's and the software arithmetic against the x87 unit's vectors; the property streams,
 # whose expectations come from musl's scanf (tests/reads.cpp built for WebAssembly), made as the
-# page makes its runs; then the page itself in Debian's chromium, driven by playwright-core.
-find_program(NIBUNHOU_EMCMAKE emcmake)
+# page makes its runs; then the set's page itself in Debian's chromium, driven by playwright-core.
 find_program(NIBUNHOU_NODE node)
-find_program(NIBUNHOU_NPM npm)
-find_program(NIBUNHOU_GNUPLOT gnuplot)
 find_program(NIBUNHOU_CHROMIUM chromium)
-
-if(NOT NIBUNHOU_EMCMAKE OR NOT NIBUNHOU_NODE OR NOT NIBUNHOU_NPM OR NOT NIBUNHOU_GNUPLOT)
-  nibunhou_missing_toolchain(web.dialogue
-    "the WebAssembly build needs the Debian packages emscripten, nodejs, npm and gnuplot-nox")
-  return()
-endif()
-
-set(web_build ${PROJECT_BINARY_DIR}/web)
-set(wasm_build ${web_build}/wasm)
-add_custom_target(nibunhou_web ALL
-  COMMAND ${PROJECT_SOURCE_DIR}/web/build ${web_build} ${PROJECT_BINARY_DIR}/plot
-  DEPENDS nibunhou-plot
-  COMMENT "Building the WebAssembly programs and the browser page"
-  VERBATIM)
-add_dependencies(dialogue_test nibunhou_web)
+set(wasm_build ${nibunhou_release_dir}/wasm)
+set(web_page ${nibunhou_set_dir}/nibunhou-${PROJECT_VERSION}-web.html)
 
 set(web_env
   "NIBUNHOU_RUNNER=${NIBUNHOU_NODE}"
@@ -56,7 +39,8 @@ endif()
 # instance of the module compiled once, all of a shard in one node process (web/node-runs.js, with
 # the page's own web/run.js); the reads program is started once a shard too. One test a shard, so
 # that they run side by side.
-foreach(shard RANGE 7)
+math(EXPR last "${nibunhou_property_shards} - 1")
+foreach(shard RANGE ${last})
   add_test(NAME web.property.${shard}
     COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
   set_tests_properties(web.property.${shard} PROPERTIES
@@ -69,5 +53,7 @@ if(NOT NIBUNHOU_CHROMIUM)
   return()
 endif()
 add_test(NAME web.page
-  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test.mjs ${web_build}/nibunhou.html)
-set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}")
+  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test.mjs ${web_page} ${PROJECT_BINARY_DIR}/web
+    ${nibunhou_release_dir}/plot/plot.svg)
+set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
+  FIXTURES_REQUIRED release)

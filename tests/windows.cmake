@@ -1,5 +1,6 @@
-# The Windows build: the whole program cross-compiled with mingw-w64, warning-free, and the
-# dialogue table run against the .exe under wine.
+# Windows under wine: the zip's nibunhou.exe (the release set's build, long double being the x87
+# format with mingw-w64) and a second build with the software arithmetic forced, through the
+# dialogue table and the polynomial's values.
 find_program(NIBUNHOU_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 find_program(NIBUNHOU_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 find_program(NIBUNHOU_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
@@ -10,13 +11,11 @@ if(NOT NIBUNHOU_MINGW_CXX OR NOT NIBUNHOU_WINE OR NOT NIBUNHOU_WINESERVER)
   return()
 endif()
 
-# Two builds: long double (the x87 format with mingw-w64), and the software arithmetic forced.
-# The first is configured as packaging/build configures the zip's build, beside the cross builds,
-# and the package tests take its programs for the zip (as they take the cross builds' for theirs).
-set(windows_build ${PROJECT_BINARY_DIR}/targets/win64)
-set(mingw_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
-nibunhou_other_build(windows ${windows_build} ${mingw_toolchain} -DNIBUNHOU_PACKAGE=zip)
+set(windows_build ${nibunhou_release_dir}/win64)
+set(windows_exe ${nibunhou_unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64/nibunhou.exe)
 set(windows-soft_build ${PROJECT_BINARY_DIR}/windows-soft)
+set(windows-soft_exe ${windows-soft_build}/src/nibunhou.exe)
+set(mingw_toolchain ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
 nibunhou_other_build(windows-soft ${windows-soft_build} ${mingw_toolchain}
   -DNIBUNHOU_SOFT_EXTENDED=ON)
 
@@ -43,12 +42,12 @@ foreach(variant windows windows-soft)
   add_test(NAME ${variant}.polynomial
     COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
   set_tests_properties(${variant}.dialogue ${variant}.polynomial PROPERTIES
-    FIXTURES_REQUIRED wine
-    ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${build}/src/nibunhou.exe;NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values.exe;NIBUNHOU_CRLF=1")
+    FIXTURES_REQUIRED "wine;release"
+    ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${${variant}_exe};NIBUNHOU_VALUES_PROGRAM=${build}/tests/nibunhou_values.exe;NIBUNHOU_CRLF=1")
 endforeach()
 
-# The plot command of the Windows build, for real: nibunhou-plot.exe with the pgnuplot.cmd front
-# end beside it, as in the zip, against a recording stand-in gnuplot.exe found on WINEPATH.
+# The recording stand-in gnuplot.exe, which packages.win64.plot finds on WINEPATH for the zip's
+# nibunhou-plot.exe and its pgnuplot.cmd.
 set(stand_in_dir ${PROJECT_BINARY_DIR}/windows-stand-in)
 add_custom_command(OUTPUT ${stand_in_dir}/gnuplot.exe
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stand_in_dir}
@@ -57,7 +56,3 @@ add_custom_command(OUTPUT ${stand_in_dir}/gnuplot.exe
   DEPENDS record_gnuplot.cpp
   COMMENT "Building the recording gnuplot.exe for Windows")
 add_custom_target(windows_stand_in ALL DEPENDS ${stand_in_dir}/gnuplot.exe)
-add_test(NAME windows.plot_pipe
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows-plot.sh ${NIBUNHOU_WINE} ${windows_build}/plot
-    ${stand_in_dir})
-set_tests_properties(windows.plot_pipe PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_env}")

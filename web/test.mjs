@@ -3,9 +3,10 @@
 // that would leave it is refused, and keys are typed as a person types them. Writes a
 // screenshot and the page's figures (its size, and the time from opening it to the first prompt)
 // beside the page.
-// usage: node web/test.mjs PAGE.html   (chromium from NIBUNHOU_CHROMIUM, or on PATH)
+// usage: node web/test.mjs PAGE.html [OUT_DIR [PLOT.svg]]   (chromium from NIBUNHOU_CHROMIUM,
+// or on PATH)
 import { execFileSync } from 'node:child_process';
-import { readFileSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -13,10 +14,14 @@ import { chromium } from 'playwright-core';
 
 const pagePath = resolve(process.argv[2] || '');
 if (!process.argv[2]) {
-  console.error('usage: node web/test.mjs PAGE.html');
+  console.error('usage: node web/test.mjs PAGE.html [OUT_DIR [PLOT.svg]]');
   process.exit(2);
 }
-const outDir = dirname(pagePath);
+// The screenshot and the figures go to OUT_DIR where given, else beside the page; PLOT.svg is
+// gnuplot's picture as the build drew it (plot/plot.svg beside the page where not given).
+const outDir = resolve(process.argv[3] || dirname(pagePath));
+const plotSvgPath = resolve(process.argv[4] || join(dirname(pagePath), 'plot', 'plot.svg'));
+mkdirSync(outDir, { recursive: true });
 const pageUrl = pathToFileURL(pagePath).href;
 const executablePath =
   process.env.NIBUNHOU_CHROMIUM ||
@@ -233,7 +238,7 @@ for (const [i, c] of cases.entries()) {
 
 // The plot is gnuplot's SVG, inlined as the build drew it.
 {
-  const svg = readFileSync(join(outDir, 'plot.svg'), 'utf8');
+  const svg = readFileSync(plotSvgPath, 'utf8');
   const plot = await page.$eval('#plot svg', (e) => ({
     desc: e.querySelector('desc') ? e.querySelector('desc').textContent : '',
     text: e.textContent,

@@ -1,0 +1,25 @@
+# The toolchain of one Linux target of cmake/targets.txt, named by NIBUNHOU_TARGET (for example
+# -DNIBUNHOU_TARGET=aarch64), with Debian's compiler for its triple. A foreign processor's
+# programs run under qemu-user with the target's libraries from /usr/TRIPLE.
+if(NOT NIBUNHOU_TARGET)
+  set(NIBUNHOU_TARGET "$ENV{NIBUNHOU_TARGET}")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+if(NOT NIBUNHOU_TARGET IN_LIST NIBUNHOU_TARGETS)
+  string(REPLACE ";" " " names "${NIBUNHOU_TARGETS}")
+  message(FATAL_ERROR "NIBUNHOU_TARGET is '${NIBUNHOU_TARGET}', not one of: ${names}")
+endif()
+# try_compile's projects read this file again, and need the name too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES NIBUNHOU_TARGET)
+set(triple ${NIBUNHOU_TARGET_${NIBUNHOU_TARGET}_TRIPLE})
+set(qemu ${NIBUNHOU_TARGET_${NIBUNHOU_TARGET}_QEMU})
+set(CMAKE_CXX_COMPILER ${triple}-g++)
+if(NOT qemu STREQUAL "-")
+  set(CMAKE_SYSTEM_NAME Linux)
+  set(CMAKE_SYSTEM_PROCESSOR ${NIBUNHOU_TARGET})
+  set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+  set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+  set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+  set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu}-static -L /usr/${triple})
+endif()
