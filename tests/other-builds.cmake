@@ -18,21 +18,10 @@ function(nibunhou_missing_toolchain test_name missing)
   set_tests_properties(${test_name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
 endfunction()
 
-# nibunhou_other_build(NAME BINARY_DIR TOOLCHAIN_FILE [CMAKE_ARGS...]): this tree built again
-# with another toolchain, warning-free, with the programs the tests run, before the dialogue
-# test. Its own rules know what is out of date in it, so it is asked at every build.
+# nibunhou_other_build(NAME BINARY_DIR TOOLCHAIN_FILE [CMAKE_ARGS...]): a build of this tree
+# (cmake/build-tree.cmake) that the tests run, made before the dialogue test.
+include(${PROJECT_SOURCE_DIR}/cmake/build-tree.cmake)
 function(nibunhou_other_build name binary_dir toolchain)
-  ExternalProject_Add(nibunhou_${name}
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${binary_dir}
-    CMAKE_ARGS
-      -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-      -DCMAKE_BUILD_TYPE=Release
-      -DBUILD_TESTING=OFF
-      -DNIBUNHOU_TEST_PROGRAMS=ON
-      -DNIBUNHOU_WERROR=ON
-      ${ARGN}
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
+  nibunhou_build_tree(nibunhou_${name} ${binary_dir} ${toolchain} ${ARGN})
   add_dependencies(dialogue_test nibunhou_${name})
 endfunction()
