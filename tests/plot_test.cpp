@@ -23,12 +23,13 @@
 
 #include "child_process.h"
 #include "nibunhou.h"
+#include "program_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPlotCommand = "plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n";
+const std::string kPlotCommand = program_texts::text("plot_command");
 
 std::string slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
