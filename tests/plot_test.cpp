@@ -102,9 +102,7 @@ TEST_F(PlotPipe, SendsThePlotCommandToPgnuplotPersistAndWaitsForItToEnd) {
       << "pgnuplot was started with SIGPIPE ignored";
   EXPECT_TRUE(fs::exists(dir_ / "done")) << "returned before the plotting program ended";
   EXPECT_EQ(slurp(dir_ / "args"), "1\n-persist\n");
-  const std::string input = slurp(dir_ / "input");
-  EXPECT_EQ(input.size(), 46u);
-  EXPECT_EQ(input, kPlotCommand);
+  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
 }
 
 // With no file descriptor left for a pipe, the call neither writes nor closes anything, starts
