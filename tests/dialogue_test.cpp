@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WaitsThroughEmptyLines", "0\n5\n\n\n   \n\nabc\n", dialogue(root("4.119828"), "abc"),
              0},
         Case{"EchoesOnlyTheFirstOfTwoWords", "0\n5\nab cd\n", dialogue(root("4.119828"), "ab"), 0},
-        Case{"EndOfInsteadOfAWord", "0\n5\n", dialogue(root("4.119828"), ""), 0},
+        Case{"EndOfInputInsteadOfAWord", "0\n5\n", dialogue(root("4.119828"), ""), 0},
         Case{"EndOfInputWithoutAnyNewline", "0 5", dialogue(root("4.119828"), ""), 0},
         Case{"KeepsTheFirst99CharactersOfALongWord", "0\n5\n" + std::string(150, 'w') + "\n",
              dialogue(root("4.119828"), std::string(99, 'w')), 0},
