@@ -26,7 +26,7 @@ std::string unescaped(const std::string& quoted, int line) {
     const char c = quoted[i];
     if (c == '\\') {
       const char next = i + 1 < quoted.size() ? quoted[i + 1] : '\0';
-      if (next != 'n' && next != '\\') bad(line, "only \\n and \\\\ are escapes");
+      if (next != 'n' && next != '\\') bad(line, R"(only \n and \\ are escapes)");
       out += next == 'n' ? '\n' : '\\';
       ++i;
     } else if (c == '%') {
@@ -50,7 +50,7 @@ Table read_table() {
     if (entry.empty() || entry[0] == '#') continue;
     const size_t space = entry.find(' ');
     const size_t last = entry.size() - 1;
-    if (space == std::string::npos || space == 0 || space + 2 > last || entry[space + 1] != '"' ||
+    if (space == std::string::npos || space == 0 || space + 2 >= last || entry[space + 1] != '"' ||
         entry[last] != '"') {
       bad(line, "not NAME \"TEXT\"");
     }
