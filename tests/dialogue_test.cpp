@@ -1,5 +1,6 @@
 // The program as its users meet it: the built binary, real standard input, the exact bytes of
-// standard output and the exit status.
+// standard output and the exit status. The texts are those of the tests' table of them
+// (program-texts.txt).
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -7,22 +8,26 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "program_texts.h"
 
 namespace {
 
+using program_texts::text;
 using std::chrono::milliseconds;
 
-const std::string kLeft = "left number\n";
-const std::string kRight = "right number\n";
-const std::string kClosing = "end, input moji-key and enter-key, wo osite kudasai\n";
-const std::string kEcho = "syuuryou simasu, input key ";
-const std::string kRangeError = "error ,han-i wo minaosite kudasai \n\n";
-const std::string kNotANumber = "error ,suuji wo nyuuryoku site kudasai\n";
-const std::string kNotConverged = "not syusoku\n";
+const std::string kLeft = text("left_prompt");
+const std::string kRight = text("right_prompt");
+const std::string kClosing = text("closing_prompt");
+const std::string kRangeError = text("range_error");
+const std::string kNotANumber = text("not_a_number");
+const std::string kNotConverged = text("not_converged");
+
+// The root's line, with the root as the program prints it.
+std::string root(const char* printed) { return text("root", printed); }
 
 // The whole output of a run: both prompts, the outcome, the closing prompt and its echo.
 std::string dialogue(const std::string& outcome, const std::string& word) {
-  return kLeft + kRight + outcome + kClosing + kEcho + word;
+  return kLeft + kRight + outcome + kClosing + text("echo", word);
 }
 
 struct Case {
@@ -44,11 +49,11 @@ std::vector<std::string> program() { return child::under_test(NIBUNHOU_BIN, "NIB
 
 // Windows writes text streams with CR LF line ends: under NIBUNHOU_CRLF=1 every newline the
 // program writes is expected as CR LF, and nothing else changes.
-std::string platform_text(const std::string& text) {
+std::string platform_text(const std::string& bytes) {
   const char* crlf = std::getenv("NIBUNHOU_CRLF");
-  if (crlf == nullptr || std::string(crlf) != "1") return text;
+  if (crlf == nullptr || std::string(crlf) != "1") return bytes;
   std::string converted;
-  for (char c : text) {
+  for (char c : bytes) {
     if (c == '\n') converted += '\r';
     converted += c;
   }
@@ -74,24 +79,20 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndExitsWithThisStatus) {
 
 // Every outcome, with the number of halvings each run takes.
 const Case kOutcomes[] = {
-    {"Typical", "0\n5\nq\n",
-     "left number\nright number\nkai 4.119828\n"
-     "end, input moji-key and enter-key, wo osite kudasai\n"
-     "syuuryou simasu, input key q",
-     0, 23},
-    {"Reversed", "5\n0\nq\n", dialogue("kai 4.119828\n", "q"), 0, 23},
-    {"MinusTenToTen", "-10\n10\nq\n", dialogue("kai 4.119828\n", "q"), 0, 25},
-    {"FourToFourAndAHalf", "4\n4.5\nq\n", dialogue("kai 4.119828\n", "q"), 0, 19},
-    {"MinusToPlusAMillion", "-1e6\n1e6\nq\n", dialogue("kai 4.119828\n", "q"), 0, 41},
+    {"Typical", "0\n5\nq\n", dialogue(root("4.119828"), "q"), 0, 23},
+    {"Reversed", "5\n0\nq\n", dialogue(root("4.119828"), "q"), 0, 23},
+    {"MinusTenToTen", "-10\n10\nq\n", dialogue(root("4.119828"), "q"), 0, 25},
+    {"FourToFourAndAHalf", "4\n4.5\nq\n", dialogue(root("4.119828"), "q"), 0, 19},
+    {"MinusToPlusAMillion", "-1e6\n1e6\nq\n", dialogue(root("4.119828"), "q"), 0, 41},
     // f is -inf and +inf at these ends; in plain double it would be NaN and never converge.
-    {"MinusToPlus1e100", "-1e100\n1e100\nq\n", dialogue("kai 4.119829\n", "q"), 0, 354},
+    {"MinusToPlus1e100", "-1e100\n1e100\nq\n", dialogue(root("4.119829"), "q"), 0, 354},
     // "A little more than a thousand", well inside the limit.
-    {"NearlyTheWholeDoubleRange", "-1.7e308\n1.7e308\nq\n", dialogue("kai 4.119828\n", "q"), 0,
+    {"NearlyTheWholeDoubleRange", "-1.7e308\n1.7e308\nq\n", dialogue(root("4.119828"), "q"), 0,
      1045},
-    {"MinusFiveTo4_12", "-5\n4.12\nq\n", dialogue("kai 4.119829\n", "q"), 0, 24},
+    {"MinusFiveTo4_12", "-5\n4.12\nq\n", dialogue(root("4.119829"), "q"), 0, 24},
     // The width is tested only after a first halving.
     {"AlreadyNarrowerThanTheTolerance", "4.1198282\n4.1198283\nq\n",
-     dialogue("kai 4.119828\n", "q"), 0, 1},
+     dialogue(root("4.119828"), "q"), 0, 1},
     // The range error comes in the first iteration.
     {"SameSignAtBothEnds", "0\n1\nq\n", dialogue(kRangeError, "q"), 0, 1},
     {"PlusInfinityAtBothEnds", "1e100\n2e100\nq\n", dialogue(kRangeError, "q"), 0, 1},
@@ -103,22 +104,22 @@ const Case kOutcomes[] = {
     {"InfiniteRightEnd", "0\n-inf\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
     {"BothEndsInfinite", "-inf\ninf\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
     {"NumberBeyondTheDoubleRange", "1e400\n0\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
-    {"HexFloatEnds", "0x0p0\n0x5p0\nq\n", dialogue("kai 4.119828\n", "q"), 0, 23}};
+    {"HexFloatEnds", "0x0p0\n0x5p0\nq\n", dialogue(root("4.119828"), "q"), 0, 23}};
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, Dialogue, testing::ValuesIn(kOutcomes), case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     ClosingPrompt, Dialogue,
     testing::Values(
-        Case{"EchoesTheWord", "0\n5\nabc\n", dialogue("kai 4.119828\n", "abc"), 0},
-        Case{"WaitsThroughEmptyLines", "0\n5\n\n\n   \n\nabc\n", dialogue("kai 4.119828\n", "abc"),
+        Case{"EchoesTheWord", "0\n5\nabc\n", dialogue(root("4.119828"), "abc"), 0},
+        Case{"WaitsThroughEmptyLines", "0\n5\n\n\n   \n\nabc\n", dialogue(root("4.119828"), "abc"),
              0},
-        Case{"EchoesOnlyTheFirstOfTwoWords", "0\n5\nab cd\n", dialogue("kai 4.119828\n", "ab"), 0},
-        Case{"EndOfInsteadOfAWord", "0\n5\n", dialogue("kai 4.119828\n", ""), 0},
-        Case{"EndOfInputWithoutAnyNewline", "0 5", dialogue("kai 4.119828\n", ""), 0},
+        Case{"EchoesOnlyTheFirstOfTwoWords", "0\n5\nab cd\n", dialogue(root("4.119828"), "ab"), 0},
+        Case{"EndOfInputInsteadOfAWord", "0\n5\n", dialogue(root("4.119828"), ""), 0},
+        Case{"EndOfInputWithoutAnyNewline", "0 5", dialogue(root("4.119828"), ""), 0},
         Case{"KeepsTheFirst99CharactersOfALongWord", "0\n5\n" + std::string(150, 'w') + "\n",
-             dialogue("kai 4.119828\n", std::string(99, 'w')), 0},
-        Case{"TakesAWordLeftOnTheLineOfTheEnds", "0 5 q\n", dialogue("kai 4.119828\n", "q"), 0},
+             dialogue(root("4.119828"), std::string(99, 'w')), 0},
+        Case{"TakesAWordLeftOnTheLineOfTheEnds", "0 5 q\n", dialogue(root("4.119828"), "q"), 0},
         Case{"TakesAWordLeftAfterARangeError", "0 1 again\n", dialogue(kRangeError, "again"), 0},
         Case{"TakesAWordLeftAfterTheIterationLimit", "nan 5 x y\n", dialogue(kNotConverged, "x"),
              1}),
@@ -150,23 +151,24 @@ TEST_P(ExactRoot, WritesExactlyTheseBytesAndExitsWithThisStatus) {
   EXPECT_EQ(r.exit_code, c.status);
 }
 
-const std::string kRootLeft = "kai ha left number desu\n ";
-const std::string kRootRight = "kai ha riget number desu\n ";
-const std::string kRootMid = "kai ha ireta atai no hanbun desu\n ";
+// The exact root's lines, with the root as the program prints it.
+std::string at_left(const char* printed) { return text("root_at_left", printed); }
+std::string at_right(const char* printed) { return text("root_at_right", printed); }
+std::string at_midpoint(const char* printed) { return text("root_at_midpoint", printed); }
 
 INSTANTIATE_TEST_SUITE_P(
     StandInPolynomial, ExactRoot,
     testing::Values(
         // f(1) is a negative zero, which counts as zero.
-        Case{"AtTheLeftEnd", "1 5 q", dialogue(kRootLeft + "1.000000\n", "q"), 0},
-        Case{"AtTheRightEnd", "0 1 q", dialogue(kRootRight + "1.000000\n", "q"), 0},
-        Case{"AtTheFirstMidpoint", "0 4 q", dialogue(kRootMid + "2.000000\n", "q"), 0},
-        Case{"AtALaterMidpoint", "1.5 5.5 q", dialogue(kRootMid + "2.000000\n", "q"), 0},
+        Case{"AtTheLeftEnd", "1 5 q", dialogue(at_left("1.000000"), "q"), 0},
+        Case{"AtTheRightEnd", "0 1 q", dialogue(at_right("1.000000"), "q"), 0},
+        Case{"AtTheFirstMidpoint", "0 4 q", dialogue(at_midpoint("2.000000"), "q"), 0},
+        Case{"AtALaterMidpoint", "1.5 5.5 q", dialogue(at_midpoint("2.000000"), "q"), 0},
         // Order of the tests: left beats right, right beats midpoint, midpoint beats the range
         // error (f is negative at both 0.5 and 1.5).
-        Case{"LeftBeatsRight", "2 1 q", dialogue(kRootLeft + "2.000000\n", "q"), 0},
-        Case{"RightBeatsMidpoint", "0 2 q", dialogue(kRootRight + "2.000000\n", "q"), 0},
-        Case{"MidpointBeatsRangeError", "0.5 1.5 q", dialogue(kRootMid + "1.000000\n", "q"), 0}),
+        Case{"LeftBeatsRight", "2 1 q", dialogue(at_left("2.000000"), "q"), 0},
+        Case{"RightBeatsMidpoint", "0 2 q", dialogue(at_right("2.000000"), "q"), 0},
+        Case{"MidpointBeatsRangeError", "0.5 1.5 q", dialogue(at_midpoint("1.000000"), "q"), 0}),
     case_name);
 
 // ---------------------------------------------------------------------------------------------
@@ -194,25 +196,26 @@ INSTANTIATE_TEST_SUITE_P(Traced, IterationCount, testing::ValuesIn(kOutcomes), c
 // answered, and Enter alone does not end the closing prompt.
 TEST(Driven, AnswersEachPromptAfterSeeingIt) {
   const milliseconds limit(10000);
-  const auto text = platform_text;
+  const auto shown = platform_text;
   child::Process p(program());
-  ASSERT_TRUE(p.wait_for_output(text(kLeft), limit)) << p.out();
-  EXPECT_EQ(p.out(), text(kLeft));
+  ASSERT_TRUE(p.wait_for_output(shown(kLeft), limit)) << p.out();
+  EXPECT_EQ(p.out(), shown(kLeft));
   p.send("0\n");
-  ASSERT_TRUE(p.wait_for_output(text(kRight), limit)) << p.out();
-  EXPECT_EQ(p.out(), text(kLeft + kRight));
+  ASSERT_TRUE(p.wait_for_output(shown(kRight), limit)) << p.out();
+  EXPECT_EQ(p.out(), shown(kLeft + kRight));
   p.send("5\n");
-  ASSERT_TRUE(p.wait_for_output(text(kClosing), limit)) << p.out();
-  EXPECT_EQ(p.out(), text(kLeft + kRight + "kai 4.119828\n" + kClosing));
+  ASSERT_TRUE(p.wait_for_output(shown(kClosing), limit)) << p.out();
+  EXPECT_EQ(p.out(), shown(kLeft + kRight + root("4.119828") + kClosing));
 
   p.send("\n\n");
-  EXPECT_FALSE(p.wait_for_output(kEcho, milliseconds(300))) << "Enter alone ended the prompt";
+  const std::string echo = program_texts::around_value("echo").first;
+  EXPECT_FALSE(p.wait_for_output(echo, milliseconds(300))) << "Enter alone ended the prompt";
   EXPECT_TRUE(p.running());
 
   p.send("q\n");
   const child::Result r = p.finish(limit);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, text(dialogue("kai 4.119828\n", "q")));
+  EXPECT_EQ(r.out, shown(dialogue(root("4.119828"), "q")));
   EXPECT_EQ(r.exit_code, 0);
 }
 

@@ -77,7 +77,10 @@ TEST(Polynomial, NoDoubleIsAnExactRoot) {
 // The polynomial of a build under test, run as the program nibunhou_values (this tree's, or the
 // one NIBUNHOU_VALUES_PROGRAM names, a cross build under NIBUNHOU_RUNNER): its values must be
 // the x87 unit's, bit for bit, at the exact points above, at the extremes of the double range and
-// at thousands of doubles of every magnitude.
+// at thousands of doubles of every magnitude. The build under test forms them with the x87 unit
+// (x86 and Windows) or with the software type (every other target, and where it is forced); so
+// each value is also formed here with the software type, which must give the x87 unit's bits:
+// whichever arithmetic the build uses, one of the two references is the other one.
 
 std::vector<double> points() {
   std::vector<double> xs = {0,
@@ -123,6 +126,9 @@ std::vector<double> points() {
 
 #ifdef NIBUNHOU_TEST_X87
 
+// The polynomial as the software type forms it, whichever arithmetic the build's f uses.
+double soft_f(double x) { return nibunhou_soft::marume(polynomial_in<nibunhou_soft::Kakutyou>(x)); }
+
 TEST(Polynomial, TheProgramGivesTheX87UnitsBits) {
   const std::vector<double> xs = points();
   std::string input;
@@ -139,8 +145,11 @@ TEST(Polynomial, TheProgramGivesTheX87UnitsBits) {
   out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());  // Windows' line ends
   ASSERT_EQ(out.size(), xs.size() * 17) << "one line per value";
   for (size_t i = 0; i < xs.size(); ++i) {
+    const std::uint64_t x87 = bits_of(x87_f(xs[i]));
+    ASSERT_EQ(bits_of(soft_f(xs[i])), x87)
+        << "the software type is not the x87 unit at x = " << std::hexfloat << xs[i];
     char want[32];
-    std::snprintf(want, sizeof want, "%016" PRIx64 "\n", bits_of(x87_f(xs[i])));
+    std::snprintf(want, sizeof want, "%016" PRIx64 "\n", x87);
     ASSERT_EQ(out.substr(i * 17, 17), want) << "x = " << std::hexfloat << xs[i];
   }
 }

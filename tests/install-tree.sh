@@ -3,10 +3,13 @@
 # pages in the usual places, and the installed program runs.
 # usage: install-tree.sh BUILD_DIR MANDIR
 set -eu
+# shellcheck source=tests/program-texts.sh
+. "$(dirname "$0")/program-texts.sh"
 build=$1
 mandir=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
@@ -18,10 +21,14 @@ for page in nibunhou.1 nibunhou-plot.1 pgnuplot.1; do
 done
 [ $status = 0 ] || exit 1
 
-out=$(echo "0 5 q" | "$prefix/bin/nibunhou")
-expected="left number
-right number
-kai 4.119828
-end, input moji-key and enter-key, wo osite kudasai
-syuuryou simasu, input key q"
-[ "$out" = "$expected" ] || { printf 'the installed program wrote:\n%s\n' "$out"; exit 1; }
+# The bytes of a whole session, exactly.
+echo "0 5 q" | "$prefix/bin/nibunhou" >"$scratch/out"
+{
+  text left_prompt
+  text right_prompt
+  text root 4.119828
+  text closing_prompt
+  text echo q
+} >"$scratch/expected"
+cmp -s "$scratch/expected" "$scratch/out" || {
+  echo "the installed program wrote:"; od -c "$scratch/out"; exit 1; }

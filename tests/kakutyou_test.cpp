@@ -1,12 +1,10 @@
 // The software extended format against the x87 unit, bit for bit: the same operands through
 // both, and every result compared in its 80-bit encoding (NaNs included, payload and sign). The
 // cases are those of kakutyou_cases.h, which the cross targets check too, through vectors.
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -152,16 +150,24 @@ TEST(Differential, AgainstTheX87Unit) {
 
 #endif
 
-// The target decides: long double where it is the x87 format, unless the software type is
-// forced; the software type everywhere else.
-TEST(SoftExtended, IsWhatTheTargetGets) {
-#if !defined(NIBUNHOU_SOFT_EXTENDED) && (defined(__i386__) || defined(__x86_64__)) && \
-    LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-  // Spelled out here rather than through kakutyou.h's own test, which this checks.
-  EXPECT_TRUE((std::is_same<kakutyou, long double>::value));
-#else
-  EXPECT_TRUE((std::is_same<kakutyou, Kakutyou>::value));
-#endif
+// The program's type, whichever the target gave it (long double, or the software type), holds
+// the x87 format: a 64-bit significand, with the bit below it rounded to nearest even, and a
+// 15-bit exponent. Were long double taken where it is another format, this would fail: a double
+// (53 bits) loses the 64th bit, IEEE quadruple (113 bits) and double-double (106 bits and more)
+// keep the 65th, and a double's exponent overflows long before 2^16383.
+TEST(TheProgramsType, IsTheX87Format) {
+  const kakutyou one = 1.0;
+  EXPECT_EQ(marume((one + 0x1p-63) - one), 0x1p-63);
+  EXPECT_EQ(marume((one + 0x1p-64) - one), 0.0) << "a tie rounds to even";
+  EXPECT_EQ(marume((one + 0x1.8p-64) - one), 0x1p-63) << "above a tie rounds up";
+  kakutyou top = 0x1p15;  // 2^16383, the largest power of two of the format
+  kakutyou tiny = 1.0;    // 2^-16000
+  for (int i = 0; i < 16; ++i) {
+    top = top * 0x1p1023;
+    tiny = tiny * 0x1p-1000;
+  }
+  EXPECT_EQ(marume(top * tiny), 0x1p383);
+  EXPECT_EQ(marume(top * 2.0 * tiny), HUGE_VAL) << "2^16384 overflows";
 }
 
 // Independent of the x87 unit: values the software type must give on any machine.

@@ -1,10 +1,12 @@
 #!/bin/sh
 # A packaged nibunhou-plot, run as its users run it (under qemu-user for another processor),
 # against a recording pgnuplot first on PATH: it must exit 0 after the recorder has ended, and
-# the recorder must have received the one argument -persist and exactly the 46 bytes of the plot
-# command.
+# the recorder must have received the one argument -persist and exactly the bytes of the plot
+# command (program-texts.txt).
 # usage: packages-plot.sh DRIVER [RUNNER...]
 set -u
+# shellcheck source=tests/program-texts.sh
+. "$(dirname "$0")/program-texts.sh"
 driver=$1
 shift
 record=$(mktemp -d)
@@ -26,7 +28,7 @@ fail=0
   echo "FAIL: it returned before pgnuplot ended (or never ran it)"; fail=1; }
 printf '1\n-persist\n' | cmp -s - "$record/args" || {
   echo "FAIL: arguments:"; cat "$record/args"; fail=1; }
-printf 'plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n' | cmp - "$record/input" || {
+text plot_command | cmp - "$record/input" || {
   echo "FAIL: input:"; od -c "$record/input"; fail=1; }
-[ $fail = 0 ] && echo "$driver sent the 46 bytes to pgnuplot -persist and waited for it"
+[ $fail = 0 ] && echo "$driver sent the plot command to pgnuplot -persist and waited for it"
 exit $fail

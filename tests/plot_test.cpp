@@ -23,12 +23,13 @@
 
 #include "child_process.h"
 #include "nibunhou.h"
+#include "program_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPlotCommand = "plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n";
+const std::string kPlotCommand = program_texts::text("plot_command");
 
 std::string slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -101,9 +102,7 @@ TEST_F(PlotPipe, SendsThePlotCommandToPgnuplotPersistAndWaitsForItToEnd) {
       << "pgnuplot was started with SIGPIPE ignored";
   EXPECT_TRUE(fs::exists(dir_ / "done")) << "returned before the plotting program ended";
   EXPECT_EQ(slurp(dir_ / "args"), "1\n-persist\n");
-  const std::string input = slurp(dir_ / "input");
-  EXPECT_EQ(input.size(), 46u);
-  EXPECT_EQ(input, kPlotCommand);
+  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
 }
 
 // With no file descriptor left for a pipe, the call neither writes nor closes anything, starts

@@ -23,19 +23,20 @@
 
 #include "child_process.h"
 #include "kakutyou_cases.h"
+#include "program_texts.h"
 #include "x87.h"
 
 namespace {
 
 using kakutyou_cases::bits_of;
+using program_texts::text;
 
 constexpr int kShards = NIBUNHOU_PROPERTY_SHARDS;
 constexpr int kStreamsPerShard = 300;
 constexpr unsigned kSeed = 20261220;
 
-const std::string kPrompts = "left number\nright number\n";
-const std::string kClosing = "end, input moji-key and enter-key, wo osite kudasai\n";
-const std::string kEcho = "syuuryou simasu, input key ";
+const std::string kPrompts = text("left_prompt") + text("right_prompt");
+const std::string kClosing = text("closing_prompt");
 
 class Streams {
  public:
@@ -274,15 +275,15 @@ std::string printable(const std::string& s) {
   return out;
 }
 
-// Whether `line` is the root's line: "kai ", the root as "%f" prints it (digits, a point and six
-// decimals), and a newline; the root is then in `root`.
+// Whether `line` is the root's line, with the root as "%f" prints it (digits, a point and six
+// decimals); the root is then in `root`.
 bool root_line(const std::string& line, double* root) {
-  const std::string head = "kai ";
-  if (line.size() <= head.size() + 1 || line.compare(0, head.size(), head) != 0 ||
-      line.back() != '\n') {
+  const auto [head, tail] = program_texts::around_value("root");
+  if (line.size() <= head.size() + tail.size() || line.compare(0, head.size(), head) != 0 ||
+      line.compare(line.size() - tail.size(), tail.size(), tail) != 0) {
     return false;
   }
-  const std::string number = line.substr(head.size(), line.size() - head.size() - 1);
+  const std::string number = line.substr(head.size(), line.size() - head.size() - tail.size());
   const size_t point = number.find('.');
   if (point == 0 || point == std::string::npos || number.size() - point - 1 != 6) return false;
   for (size_t i = 0; i < number.size(); ++i) {
@@ -311,7 +312,7 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
     ASSERT_FALSE(r.timed_out) << r.err;
     ASSERT_EQ(r.signal, 0);
     ASSERT_EQ(r.err, "");
-    const std::string ending = kClosing + kEcho + reads.word;
+    const std::string ending = kClosing + text("echo", reads.word);
     ASSERT_GE(r.out.size(), kPrompts.size() + ending.size()) << printable(r.out);
     ASSERT_EQ(r.out.substr(0, kPrompts.size()), kPrompts);
     ASSERT_EQ(r.out.substr(r.out.size() - ending.size()), ending);
@@ -320,16 +321,16 @@ TEST_P(GeneratedInput, EveryRunEndsWithOneOutcomeAndTheClosingPrompt) {
 
     if (!reads.numbers) {
       ++seen[0];
-      EXPECT_EQ(outcome, "error ,suuji wo nyuuryoku site kudasai\n");
+      EXPECT_EQ(outcome, text("not_a_number"));
       EXPECT_EQ(r.exit_code, 2);
     } else if (!std::isfinite(reads.left) || !std::isfinite(reads.right)) {
       // Only an infinite or NaN end reaches the iteration limit.
       ++seen[1];
-      EXPECT_EQ(outcome, "not syusoku\n");
+      EXPECT_EQ(outcome, text("not_converged"));
       EXPECT_EQ(r.exit_code, 1);
     } else if (same_sign_at_both_ends(reads.left, reads.right)) {
       ++seen[3];
-      EXPECT_EQ(outcome, "error ,han-i wo minaosite kudasai \n\n");
+      EXPECT_EQ(outcome, text("range_error"));
       EXPECT_EQ(r.exit_code, 0);
     } else {
       ++seen[2];

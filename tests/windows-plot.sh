@@ -3,13 +3,16 @@
 # the pgnuplot.cmd front end beside it, and gnuplot.exe on PATH, here a recording stand-in found
 # on WINEPATH. The command runs from another folder, so that it must find pgnuplot.cmd beside
 # itself; cmd.exe runs pgnuplot.cmd, which hands its arguments and standard input to gnuplot.exe.
-# - With the recorder: the 46 bytes of the plot command arrive exactly, with the single argument
-#   "-persist", the command returns only after gnuplot.exe has ended, and exits with 0.
+# - With the recorder: the bytes of the plot command (program-texts.txt) arrive exactly, with the
+#   single argument "-persist", the command returns only after gnuplot.exe has ended, and exits
+#   with 0.
 # - gnuplot.exe failing (exit status 3), gnuplot.exe missing, and no pgnuplot.cmd anywhere: the
 #   command says so in one line of its own and exits with 1.
 # usage: windows-plot.sh WINE FOLDER STAND_IN_DIR
 #   FOLDER holds nibunhou-plot.exe and pgnuplot.cmd; STAND_IN_DIR holds the recording gnuplot.exe.
 set -u
+# shellcheck source=tests/program-texts.sh
+. "$(dirname "$0")/program-texts.sh"
 wine=$1
 folder=$(cd "$2" && pwd)
 stand_in_dir=$3
@@ -48,7 +51,7 @@ run draws RECORD="Z:$record" WINEPATH="Z:$stand_in_dir"
 [ -f "$record/done" ] || bad "draws: returned before gnuplot.exe ended (or it never ran)"
 printf '1\n-persist\n' | cmp -s - "$record/args" ||
   bad "draws: arguments: $(cat "$record/args" 2>&1)"
-printf 'plot x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10\n' | cmp -s - "$record/input" ||
+text plot_command | cmp -s - "$record/input" ||
   bad "draws: input: $(od -c "$record/input" 2>&1)"
 
 run fails RECORD="Z:$record" RECORD_EXIT=3 WINEPATH="Z:$stand_in_dir"
@@ -68,6 +71,6 @@ expect_one_line no_pgnuplot \
   "nibunhou-plot: cannot start pgnuplot: it is neither on PATH nor beside nibunhou-plot"
 [ "$(wc -l <"$record/out/no_pgnuplot.err")" = 1 ] || bad "no_pgnuplot: more than its own line"
 
-[ $fail = 0 ] && echo "pgnuplot.cmd handed the 46 bytes and -persist to gnuplot.exe, the command \
-waited for it, and each failure came to one line and exit status 1"
+[ $fail = 0 ] && echo "pgnuplot.cmd handed the plot command and -persist to gnuplot.exe, the \
+command waited for it, and each failure came to one line and exit status 1"
 exit $fail

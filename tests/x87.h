@@ -17,18 +17,25 @@ using X87 = long double;
 __extension__ using X87 = __float80;
 #endif
 
-#ifdef NIBUNHOU_TEST_X87
-
-// The polynomial as the x87 unit forms it, whichever arithmetic the build's f uses.
-inline double x87_f(double x) {
-  const volatile X87 v = x;
-  X87 s = v * v * v * v * v;
+// The polynomial as f forms it, term by term and each product from left to right, in the type T:
+// the tests' references form it in the arithmetic of their choice.
+template <typename T>
+T polynomial_in(T v) {
+  T s = v * v * v * v * v;
   s = s - v * 3.0 * v * v * v;
   s = s - v * 3.0 * v * v;
   s = s - v * 8.0 * v;
   s = s + v * 8.0;
   s = s - 10.0;
-  const volatile auto rounded = static_cast<double>(s);
+  return s;
+}
+
+#ifdef NIBUNHOU_TEST_X87
+
+// The polynomial as the x87 unit forms it, whichever arithmetic the build's f uses.
+inline double x87_f(double x) {
+  const volatile X87 v = x;
+  const volatile auto rounded = static_cast<double>(polynomial_in<X87>(v));
   return rounded;
 }
 

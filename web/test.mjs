@@ -27,14 +27,26 @@ const executablePath =
   process.env.NIBUNHOU_CHROMIUM ||
   execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
 
-const kLeft = 'left number\n';
-const kRight = 'right number\n';
-const kClosing = 'end, input moji-key and enter-key, wo osite kudasai\n';
-const kEcho = 'syuuryou simasu, input key ';
-const kNotANumber = 'error ,suuji wo nyuuryoku site kudasai\n';
-const kNotConverged = 'not syusoku\n';
-const kRoot = 'kai 4.119828\n';
-const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + kEcho + word;
+// The program's texts, from the tests' one table of them (tests/program-texts.txt: NAME "TEXT",
+// with \n and \\ the escapes, and %f or %s where a value goes).
+const texts = new Map();
+for (const line of readFileSync(new URL('../tests/program-texts.txt', import.meta.url), 'utf8')
+  .split('\n')) {
+  const entry = /^([a-z_]+) "(.*)"$/.exec(line);
+  if (entry) texts.set(entry[1], entry[2].replace(/\\(.)/g, (_, c) => (c === 'n' ? '\n' : c)));
+}
+function text(name, value) {
+  if (!texts.has(name)) throw new Error(`tests/program-texts.txt has no text ${name}`);
+  return value === undefined ? texts.get(name) : texts.get(name).replace(/%[fs]/, () => value);
+}
+const kLeft = text('left_prompt');
+const kRight = text('right_prompt');
+const kClosing = text('closing_prompt');
+const kNotANumber = text('not_a_number');
+const kNotConverged = text('not_converged');
+const kRoot = text('root', '4.119828');
+const echo = (word) => text('echo', word);
+const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + echo(word);
 
 const ENTER = { press: 'Enter' };
 const BACKSPACE = { press: 'Backspace' };
@@ -50,7 +62,7 @@ const cases = [
     keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
       'q', ENTER],
     output: dialogue(kRoot, 'q'), status: 0,
-    screen: `left number\n0\nright number\n5\n${kRoot}${kClosing}q\nsyuuryou simasu, input key q`,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
   },
   {
     name: 'a word for an end: the error, and the word at the closing prompt',
@@ -63,7 +75,7 @@ const cases = [
   {
     name: 'Ctrl-D at the first prompt: the end of the input',
     keys: [CTRL_D], output: dialogue(kNotANumber, ''), status: 2,
-    screen: kLeft + kRight + kNotANumber + kClosing + kEcho,
+    screen: kLeft + kRight + kNotANumber + kClosing + echo(''),
   },
   {
     name: 'both ends and the word on one line: the whole session at once',
@@ -78,7 +90,7 @@ const cases = [
     name: 'Backspace while typing an end: the edited number is read',
     keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
     status: 0,
-    screen: `left number\n0\nright number\n5\n${kRoot}${kClosing}q\nsyuuryou simasu, input key q`,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
   },
   {
     name: 'Ctrl-D after a word: the line is sent without a newline, then the end',
@@ -88,7 +100,7 @@ const cases = [
   {
     name: 'lines pasted ahead of the program: echoed at once, none lost',
     keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
-    screen: `left number\n0\n5\nright number\n${kRoot}${kClosing}q\nsyuuryou simasu, input key q`,
+    screen: `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`,
   },
 ];
 
@@ -229,15 +241,17 @@ for (const [i, c] of cases.entries()) {
 {
   if (!fresh) await page.click('#again');
   await play(page, { keys: ['0 1 again  ', ENTER], status: 0 });
-  const want = dialogue('error ,han-i wo minaosite kudasai \n\n', 'again');
+  const want = dialogue(text('range_error'), 'again');
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
   const saved = readFileSync(await download.path()).toString('latin1');
   check(saved === want && (await transcript(page)) === want,
     'the saved text file holds the output byte for byte', `saved ${show(saved)}`);
 }
 
-// The plot is gnuplot's SVG, inlined as the build drew it.
+// The plot is gnuplot's SVG, inlined as the build drew it; its key is the expression of the plot
+// command.
 {
+  const plotted = text('plot_command').replace(/^plot /, '').trimEnd();
   const svg = readFileSync(plotSvgPath, 'utf8');
   const plot = await page.$eval('#plot svg', (e) => ({
     desc: e.querySelector('desc') ? e.querySelector('desc').textContent : '',
@@ -246,7 +260,7 @@ for (const [i, c] of cases.entries()) {
   }));
   const paths = (svg.match(/<path\b/g) || []).length;
   check(/^Produced by GNUPLOT/.test(plot.desc) && plot.paths === paths && paths > 0 &&
-    plot.text.includes('x*x*x*x*x-3*x*x*x*x-3*x*x*x-8*x*x+8*x-10'),
+    plot.text.includes(plotted),
   "the plot is gnuplot's SVG of the plot command", show(plot));
 }
 check(errors.length === 0, 'no script errors', errors.join('; '));
