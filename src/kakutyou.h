@@ -150,7 +150,16 @@ namespace detail {
 // in two functions. Left to themselves, GCC at -O2 (which allows a third of the size it allows
 // at -O3) and Clang at -O2 judged them too costly and called them, and the long runs of the
 // benchmark cost up to 2.5 times what they cost under GCC at -O3.
-#if defined(__GNUC__) || defined(__clang__)
+// The coverage build (NIBUNHOU_COVERAGE) leaves them plain inline functions, called and not
+// copied into each caller, so that each branch has one set of counters. It also declares the
+// cold calls nothrow, which they are, so that no call carries an exception edge: gcov marks
+// such an edge only in a copy of a function that ran, and gcovr took the edges of the copies
+// that never did (those the linker drops, those of programs the suite does not run) for
+// branches never taken.
+#if defined(NIBUNHOU_COVERAGE)
+#define NIBUNHOU_COLD __attribute__((cold, noinline, nothrow))
+#define NIBUNHOU_INLINE inline
+#elif defined(__GNUC__) || defined(__clang__)
 #define NIBUNHOU_COLD __attribute__((cold, noinline))
 #define NIBUNHOU_INLINE inline __attribute__((always_inline))
 #elif defined(_MSC_VER)

@@ -1,8 +1,21 @@
 // The program as its users meet it: the built binary, real standard input, the exact bytes of
 // standard output and the exit status. The texts are those of the tests' table of them
 // (program-texts.txt).
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -237,6 +250,103 @@ TEST(UnwritableOutput, EndsWithStatusTwo) {
       EXPECT_EQ(r.err, "");
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output lost on the way is not reported as success, even when the last write goes through.
+// Standard output is a non-blocking pipe (as a parent that made it so hands it down), full when
+// the first prompt is flushed: that write fails with EAGAIN, and the C library drops the prompt.
+// The pipe is emptied while the program waits for the rest of the left end, and everything after
+// it reaches the reader, the last write included; the run, a typical one, still ends with 2.
+
+// Reads fd until it has given `size` bytes or its output ends, waiting at most 10 s for each read.
+std::string read_from(int fd, size_t size) {
+  std::string text;
+  char buffer[4096];
+  while (text.size() < size) {
+    pollfd ready = {fd, POLLIN, 0};
+    if (::poll(&ready, 1, 10000) != 1) break;
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, size - text.size()));
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+// The pipes and the child, closed and ended whichever way the test ends.
+class LostOutput : public testing::Test {
+ protected:
+  void TearDown() override {
+    for (const int fd : {in_[0], in_[1], out_[0], out_[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  static void close_fd(int& fd) {
+    ::close(fd);
+    fd = -1;
+  }
+
+  int in_[2] = {-1, -1};
+  int out_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+TEST_F(LostOutput, AnEarlierWriteThatFailedEndsTheRunWithStatusTwo) {
+  ::signal(SIGPIPE, SIG_IGN);
+  ASSERT_EQ(::pipe2(in_, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(out_, O_CLOEXEC), 0);
+  ASSERT_EQ(::fcntl(out_[1], F_SETFL, ::fcntl(out_[1], F_GETFL) | O_NONBLOCK), 0);
+  // Full to the last byte: a page at a time, then a byte at a time.
+  const std::string page(4096, '#');
+  size_t filled = 0;
+  for (const size_t size : {page.size(), size_t{1}}) {
+    ssize_t n = 0;
+    while ((n = ::write(out_[1], page.data(), size)) > 0) filled += static_cast<size_t>(n);
+    ASSERT_EQ(errno, EAGAIN);
+  }
+  // The left end, and nothing after it yet.
+  ASSERT_EQ(::write(in_[1], "0", 1), 1);
+
+  const std::vector<std::string> argv = program();
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  std::transform(argv.begin(), argv.end(), std::back_inserter(args),
+                 [](const std::string& arg) { return const_cast<char*>(arg.c_str()); });
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, in_[0], 0);
+  ::posix_spawn_file_actions_adddup2(&actions, out_[1], 1);
+  const int started = ::posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(started, 0);
+  close_fd(in_[0]);
+  close_fd(out_[1]);
+
+  // Once the "0" is taken, the first prompt has been flushed, and the program waits for what
+  // follows the number.
+  int unread = 1;
+  for (int waited = 0; unread > 0 && waited < 10000; ++waited) {
+    ASSERT_EQ(::ioctl(in_[1], FIONREAD, &unread), 0);
+    if (unread > 0) std::this_thread::sleep_for(milliseconds(1));
+  }
+  ASSERT_EQ(unread, 0) << "the program did not read the left end";
+  // Nothing of the program's came through: the pipe holds the filler alone.
+  EXPECT_EQ(read_from(out_[0], filled), std::string(filled, '#'));
+
+  const std::string rest = " 5 q\n";
+  ASSERT_EQ(::write(in_[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close_fd(in_[1]);
+  EXPECT_EQ(read_from(out_[0], SIZE_MAX), kRight + root("4.119828") + kClosing + text("echo", "q"));
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid_, &status, 0), pid_);
+  pid_ = -1;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 }  // namespace

@@ -400,6 +400,27 @@ TEST_P(PlotCommandFailure, SaysSoInOneLineAndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(Plot, PlotCommandFailure, testing::ValuesIn(kFailures), failure_name);
 
+// Started with SIGCHLD ignored, which a program keeps through exec (here from env), the command
+// has its plotting program reaped by the system: pclose waits for it to end and then finds no
+// status to report. The plot command has reached pgnuplot, and the command says in its one line
+// that it cannot tell how pgnuplot ended, and exits with 1.
+TEST_F(PlotCommand, WithSigchldIgnoredSaysItCannotLearnHowPgnuplotEnded) {
+  write_script(dir_ / "bin" / "pgnuplot", kRecorder);
+  std::vector<std::string> argv = {"/usr/bin/env", "--ignore-signal=CHLD"};
+  argv.insert(argv.end(), argv_.begin(), argv_.end());
+  child::Options options;
+  options.env = {"PATH=" + (dir_ / "bin").string(), "RECORD=" + dir_.string()};
+  const child::Result r = child::run(argv, "", options);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "nibunhou-plot: cannot learn how pgnuplot -persist ended: " +
+                       std::string(std::strerror(ECHILD)) + "\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(fs::exists(dir_ / "done")) << "ended before the plotting program did";
+  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
+}
+
 // The real gnuplot behind the real front end, as the manual page tells: with GNUTERM naming a
 // file terminal it writes the picture to the command's standard output, and the command exits
 // with 0; with a terminal that gnuplot does not know, gnuplot fails, and so does the command.
