@@ -71,3 +71,26 @@ endif()
 add_test(NAME web.page
   COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test.mjs ${web_build}/nibunhou.html)
 set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}")
+
+# The search as the page shows it: the page's program, the build that observes its search
+# (nibunhou_observed, web/observer.cpp), has the console of the program in the dialogue test, and
+# its halvings, made as the page makes its runs, are the x87 unit's bit for bit (halvings_test:
+# the outcome table's runs, and the streams of property shard 0); the page's test compares the
+# table and the plot with the native build of it and the polynomial's values.
+set(web_observed_env
+  "NIBUNHOU_RUNNER=${NIBUNHOU_NODE}"
+  "NIBUNHOU_PROGRAM=${wasm_build}/tests/nibunhou_observed.js"
+  "NIBUNHOU_PLAIN_PROGRAM=${wasm_build}/src/nibunhou.js"
+  "NIBUNHOU_RUNS_PROGRAM=${PROJECT_SOURCE_DIR}/web/node-runs.js")
+add_test(NAME web.observed.dialogue
+  COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
+add_test(NAME web.halvings.outcomes
+  COMMAND halvings_test "--gtest_filter=Halvings.OfTheOutcomeTableAreTheX87UnitsBitForBit")
+add_test(NAME web.halvings.property
+  COMMAND halvings_test "--gtest_filter=Shards/PropertyStreams.*/0")
+set_tests_properties(web.observed.dialogue web.halvings.outcomes web.halvings.property PROPERTIES
+  ENVIRONMENT "${web_observed_env}" ENVIRONMENT_MODIFICATION "${web_env_modification}")
+add_dependencies(halvings_test nibunhou_web)
+set_property(TEST web.page APPEND PROPERTY ENVIRONMENT
+  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
+  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>")

@@ -82,7 +82,13 @@
     term.write(result.output.subarray(output.length));
     output = result.output;
     transcript.textContent = decoder.decode(output);
-    if (result.status !== null) finish(result.status, '');
+    if (result.status !== null) {
+      // The search is laid out before the status says that the run has ended.
+      performance.mark('nibunhou-run-end');
+      nibunhouSearch.show(result.halvings, transcript.textContent, result.status, compiled);
+      performance.mark('nibunhou-search-ready');
+      finish(result.status, '');
+    }
   }
 
   function finish(status, problem) {
@@ -101,6 +107,7 @@
     term.reset();
     statusElement.textContent = 'running';
     again.hidden = true;
+    nibunhouSearch.clear();
     run();
   }
 
