@@ -25,10 +25,9 @@ namespace {
 using std::chrono::milliseconds;
 
 // One halving as the observer writes it: the bits of left, right, mid, f(mid), the width and
-// half of it, then the first five as %a.
+// half of it.
 struct Halving {
   std::uint64_t bits[6] = {};
-  std::string hex[5];
   std::string line;
 };
 
@@ -40,15 +39,15 @@ std::vector<Halving> halvings_of(const std::string& records) {
     if (end == std::string::npos) throw std::runtime_error("a halving without its newline");
     Halving h;
     h.line = records.substr(begin, end - begin);
-    char hex[5][40] = {};
-    if (std::sscanf(h.line.c_str(),
-                    "%16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64
-                    " %16" SCNx64 " %39s %39s %39s %39s %39s",
-                    &h.bits[0], &h.bits[1], &h.bits[2], &h.bits[3], &h.bits[4], &h.bits[5], hex[0],
-                    hex[1], hex[2], hex[3], hex[4]) != 11) {
+    int length = 0;
+    if (h.line.size() != 6 * 17 - 1 ||
+        std::sscanf(
+            h.line.c_str(),
+            "%16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64 "%n",
+            &h.bits[0], &h.bits[1], &h.bits[2], &h.bits[3], &h.bits[4], &h.bits[5], &length) != 6 ||
+        length != 6 * 17 - 1) {
       throw std::runtime_error("not a halving: \"" + h.line + "\"");
     }
-    for (int i = 0; i < 5; ++i) h.hex[i] = hex[i];
     all.push_back(h);
     begin = end + 1;
   }
@@ -78,22 +77,13 @@ std::string exact_text(std::uint64_t bits) {
   return text;
 }
 
-// What holds for the halvings of any run, whichever build made them: each %a is its bits (a
-// NaN's, its sign), each interval after the first is a half of the one before, the midpoint is
-// between the ends, and the half width is the width's.
+// What holds for the halvings of any run, whichever build made them: each interval after the
+// first is a half of the one before, the midpoint is between the ends, and the half width is the
+// width's.
 void expect_consistent(const std::vector<Halving>& all) {
   for (size_t i = 0; i < all.size(); ++i) {
     const Halving& h = all[i];
     SCOPED_TRACE("halving " + std::to_string(i + 1) + ": " + h.line);
-    for (int k = 0; k < 5; ++k) {
-      const double read = std::strtod(h.hex[k].c_str(), nullptr);
-      if (is_nan(h.bits[k])) {
-        EXPECT_TRUE(is_nan(bits_of(read))) << h.hex[k];
-        EXPECT_EQ(bits_of(read) >> 63, h.bits[k] >> 63) << h.hex[k];
-      } else {
-        EXPECT_EQ(bits_of(read), h.bits[k]) << h.hex[k];
-      }
-    }
     const double left = double_of(h.bits[0]);
     const double right = double_of(h.bits[1]);
     const double mid = double_of(h.bits[2]);

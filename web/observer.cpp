@@ -1,10 +1,8 @@
 // The observer of the browser page's build (NIBUNHOU_OBSERVE): each halving the dialogue makes,
 // written as one line to file descriptor 3, which the page reads beside standard output. The
-// line holds, in this order, the bit patterns of the interval's left and right ends, its
-// midpoint, f at the midpoint, the width of the interval and half of it (16 hexadecimal digits
-// each), then the first five as printf's %a writes them:
-//
-//   LEFT RIGHT MID F_MID WIDTH HALF_WIDTH %a(LEFT) %a(RIGHT) %a(MID) %a(F_MID) %a(WIDTH)
+// line holds the bit patterns of the interval's left and right ends, its midpoint, f at the
+// midpoint, the width of the interval and half of it, in this order, as 16 hexadecimal digits
+// each with a space between them.
 //
 // The width is formed as the dialogue forms it, |left - right| in the extended format, and then
 // rounded to double; beyond the double range (the interval from -1.7e308 to 1.7e308, say) that is
@@ -15,9 +13,7 @@
 // nibunhou_f is the program's f, for the page's plot of f over the interval.
 #include <unistd.h>
 
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "kakutyou.h"
@@ -36,19 +32,19 @@ std::uint64_t bits_of(double x) {
 
 void kansoku(double left, double right, double mid, double f_mid) {
   const kakutyou width = zettaiti(kakutyou(left) - right);
-  const double rounded = marume(width);
-  const double half = marume(hanbun(width));
-  // 6 x 17 characters of bits, and 5 values of at most 24 characters with a space each.
-  char line[256];
-  const int length =
-      std::snprintf(line, sizeof line,
-                    "%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64
-                    " %016" PRIx64 " %a %a %a %a %a\n",
-                    bits_of(left), bits_of(right), bits_of(mid), bits_of(f_mid), bits_of(rounded),
-                    bits_of(half), left, right, mid, f_mid, rounded);
-  if (length > 0 && static_cast<std::size_t>(length) < sizeof line) {
-    (void)!write(3, line, static_cast<std::size_t>(length));
+  const std::uint64_t fields[] = {bits_of(left),          bits_of(right),
+                                  bits_of(mid),           bits_of(f_mid),
+                                  bits_of(marume(width)), bits_of(marume(hanbun(width)))};
+  // Written out digit by digit, which costs less than snprintf.
+  static const char digits[] = "0123456789abcdef";
+  char line[sizeof fields / sizeof *fields * 17];
+  std::size_t at = 0;
+  for (const std::uint64_t bits : fields) {
+    for (int shift = 60; shift >= 0; shift -= 4) line[at++] = digits[(bits >> shift) & 0xfU];
+    line[at++] = ' ';
   }
+  line[at - 1] = '\n';
+  (void)!write(3, line, at);
 }
 
 extern "C" double nibunhou_f(double x) { return f(x); }

@@ -1,10 +1,10 @@
 // "The search": every halving of a run, as the program itself made it. The page's program is the
 // build that observes its search (web/observer.cpp): it writes each halving, one line, to file
 // descriptor 3, with the bits of the interval's ends, its midpoint, f there and the interval's
-// width, and the same values as C's %a writes them. This script only lays those values out: the
-// table (#search), and a plot of f over the interval of the chosen halving, drawn from the
-// program's own f (the module's export nibunhou_f, in an instance of its own that never runs
-// main). No value of the search is worked out here.
+// width. This script only lays those values out: the table (#search), with each double in
+// decimal and as C's %a writes it (the GNU C library's form), and a plot of f over the interval
+// of the chosen halving, drawn from the program's own f (the module's export nibunhou_f, in an
+// instance of its own that never runs main). No value of the search is worked out here.
 var nibunhouSearch = (function () {
   'use strict';
 
@@ -34,6 +34,7 @@ var nibunhouSearch = (function () {
   var step = 0;       // the one shown, from 0
   var f = null;       // the module's f, once an instance is made
   var compiledModule = null;
+  var shown = null;    // the halvings shown, as the program wrote them
 
   // ---- the values, as the program wrote them ----------------------------------------------
 
@@ -43,20 +44,36 @@ var nibunhouSearch = (function () {
     word.setUint32(4, parseInt(hex.slice(8, 16), 16));
     return word.getFloat64(0);
   }
-  function negative(hex) { return parseInt(hex.charAt(0), 16) >= 8; }
 
-  // One line of the observer: six bit patterns, then five values in %a.
+  // A double's bits (16 hexadecimal digits) as C's printf writes them with %a: a normal number
+  // as 0x1.<fraction>p<exponent>, a subnormal as 0x0.<fraction>p-1022, without trailing zeros.
+  function hexFloat(hex) {
+    var top = parseInt(hex.slice(0, 3), 16);
+    var sign = top >= 0x800 ? '-' : '';
+    var field = top & 0x7ff;
+    var fraction = hex.slice(3).replace(/0+$/, '');
+    if (field === 0x7ff) return sign + (fraction === '' ? 'inf' : 'nan');
+    if (field === 0) return sign + (fraction === '' ? '0x0p+0' : '0x0.' + fraction + 'p-1022');
+    var exponent = field - 1023;
+    return sign + '0x1' + (fraction === '' ? '' : '.' + fraction) + 'p' +
+      (exponent >= 0 ? '+' : '') + exponent;
+  }
+
+  // One line of the observer: six bit patterns.
   function parse(text) {
     var all = [];
     var lines = text.split('\n');
     for (var i = 0; i < lines.length; i++) {
       if (lines[i] === '') continue;
       var w = lines[i].split(' ');
-      if (w.length !== 11) throw new Error('not a halving: ' + lines[i]);
+      if (w.length !== 6) throw new Error('not a halving: ' + lines[i]);
       all.push({
         left: doubleOf(w[0]), right: doubleOf(w[1]), mid: doubleOf(w[2]), fmid: doubleOf(w[3]),
-        width: doubleOf(w[4]), half: doubleOf(w[5]), fmidNegative: negative(w[3]),
-        hex: { left: w[6], right: w[7], mid: w[8], fmid: w[9], width: w[10] }
+        width: doubleOf(w[4]), half: doubleOf(w[5]),
+        hex: {
+          left: hexFloat(w[0]), right: hexFloat(w[1]), mid: hexFloat(w[2]), fmid: hexFloat(w[3]),
+          width: hexFloat(w[4])
+        }
       });
     }
     return all;
@@ -111,17 +128,17 @@ var nibunhouSearch = (function () {
       return 'The search stopped: f is exactly zero at a midpoint.';
     }
     var root = /\n(kai [^\n]*)\n/.exec(output);
-    if (status === 0 && root && count > 0) {
+    if (root && count > 0) {
       return 'The search stopped after ' + count + ' ' + limit + ': the interval that the last ' +
         'one leaves is narrower than 10\u207b\u2076, and its midpoint is the answer, printed ' +
         'as \u201c' + root[1] + '\u201d.';
     }
-    if (status === 1) {
+    if (/\nnot syusoku\n/.test(output)) {
       return 'The search stopped at the program\u2019s limit of ' + count + ' ' + limit +
         ' (\u201cnot syusoku\u201d): with an end that is infinite or not a number, the ' +
         'interval never becomes narrower than 10\u207b\u2076.';
     }
-    if (status === 2) {
+    if (/\nerror ,suuji wo nyuuryoku site kudasai\n/.test(output)) {
       return 'The program halved nothing: an end is not a number it could read ' +
         '(\u201cerror ,suuji wo nyuuryoku site kudasai\u201d).';
     }
@@ -130,20 +147,20 @@ var nibunhouSearch = (function () {
         'change of sign between them to close in on (\u201cerror ,han-i wo minaosite ' +
         'kudasai\u201d).';
     }
-    return 'The program ended with exit status ' + status + '.';
+    return 'The program ended with exit status ' + status + ' before a search.';
   }
 
   function cell(text) {
-    return '<td>' + text.replace(/&/g, '&amp;').replace(/</g, '&lt;') + '</td>';
+    return '<td role="cell">' + text.replace(/&/g, '&amp;').replace(/</g, '&lt;') + '</td>';
   }
 
   function fillTable() {
     var html = [];
     for (var i = 0; i < rows.length; i++) {
       var r = rows[i];
-      html.push('<tr data-step="' + i + '" data-left="' + r.hex.left + '" data-right="' +
+      html.push('<tr role="row" data-step="' + i + '" data-left="' + r.hex.left + '" data-right="' +
         r.hex.right + '" data-mid="' + r.hex.mid + '" data-fmid="' + r.hex.fmid +
-        '" data-width="' + r.hex.width + '"><th scope="row">' + (i + 1) + '</th>' +
+        '" data-width="' + r.hex.width + '"><th scope="row" role="rowheader">' + (i + 1) + '</th>' +
         cell(decimal(r.left)) + cell(decimal(r.right)) + cell(decimal(r.mid)) +
         cell(decimal(r.fmid)) + cell(widthText(r)) + '</tr>');
     }
@@ -328,7 +345,7 @@ var nibunhouSearch = (function () {
 
   // ---- moving through the halvings --------------------------------------------------------
 
-  function show(k) {
+  function show(k, first) {
     if (!rows.length) return;
     k = Math.max(0, Math.min(rows.length - 1, k));
     var old = body.rows[step];
@@ -337,9 +354,9 @@ var nibunhouSearch = (function () {
     var row = body.rows[step];
     row.classList.add('current');
     row.setAttribute('aria-current', 'step');
-    // The row into view within the table's own scrolling box, not the page's.
-    var top = row.offsetTop - scroller.clientHeight / 2;
-    scroller.scrollTop = Math.max(0, top);
+    // The row into view within the table's own scrolling box, not the page's (not at the first
+    // showing of a run, which starts at the top anyway and need not wait for the table's layout).
+    if (!first) scroller.scrollTop = Math.max(0, row.offsetTop - scroller.clientHeight / 2);
     slider.value = String(step + 1);
     label.textContent = 'halving ' + (step + 1) + ' of ' + rows.length;
     buttons.first.disabled = buttons.prev.disabled = step === 0;
@@ -384,14 +401,22 @@ var nibunhouSearch = (function () {
       body.innerHTML = '';
       plot.replaceChildren();
       view.hidden = true;
+      shown = null;
       section.removeAttribute('data-halvings');
       summary.textContent = 'When a run has ended, every halving it made is shown here.';
     },
-    // A run's end: the halvings it wrote (bytes), its standard output (text) and its exit
-    // status; compiled is the program's WebAssembly.Module.
+    // A run: the halvings it wrote (bytes), its standard output (text) and its exit status, or
+    // null when it stopped at a read that needs more input; compiled is the program's
+    // WebAssembly.Module. The search is shown once the run is past it, and again only when
+    // the halvings are others.
     show: function (halvings, output, status, compiled) {
+      var past = status !== null || halvings.length > 0 || /\nend, input moji-key/.test(output);
+      if (!past) return;
+      var text = new TextDecoder().decode(halvings);
+      if (text === shown && !view.hidden) return;
+      shown = text;
       compiledModule = compiled;
-      rows = parse(new TextDecoder().decode(halvings));
+      rows = parse(text);
       step = 0;
       fillTable();
       stop.textContent = why(output, status, rows.length);
@@ -405,7 +430,11 @@ var nibunhouSearch = (function () {
           '. Each row is one halving: the interval it split, its midpoint, f there and the ' +
           'interval\u2019s width. Choose a row, or step through them, to see f over that interval.'
         : 'The program halved nothing in this run.';
-      if (rows.length) show(0);
+      if (rows.length) show(0, true);
+      // For the page's test: when the frame after this one has been drawn.
+      requestAnimationFrame(function () {
+        setTimeout(function () { performance.mark('nibunhou-search-drawn'); }, 0);
+      });
     }
   };
 })();

@@ -82,13 +82,12 @@
     term.write(result.output.subarray(output.length));
     output = result.output;
     transcript.textContent = decoder.decode(output);
-    if (result.status !== null) {
-      // The search is laid out before the status says that the run has ended.
-      performance.mark('nibunhou-run-end');
-      nibunhouSearch.show(result.halvings, transcript.textContent, result.status, compiled);
-      performance.mark('nibunhou-search-ready');
-      finish(result.status, '');
-    }
+    // The search, once the run is past it (at the closing prompt, or at its end), laid out
+    // before the status says that the run has ended.
+    performance.mark('nibunhou-run-end');
+    nibunhouSearch.show(result.halvings, transcript.textContent, result.status, compiled);
+    performance.mark('nibunhou-search-ready');
+    if (result.status !== null) finish(result.status, '');
   }
 
   function finish(status, problem) {
