@@ -77,7 +77,7 @@ int nibunhou() {
       owari(0);
     }
 
-    kansoku(left, right, mid, f_mid);
+    NIBUNHOU_KANSOKU(left, right, mid, f_mid);
     if (left_by_mid < zero) {
       right = mid;
       f_right = f_mid;

@@ -167,7 +167,7 @@ class PageRuns {
   }
 
  private:
-  std::runtime_error failed() const {
+  [[nodiscard]] std::runtime_error failed() const {
     return std::runtime_error("the runs program wrote \"" + runs_->out().substr(begin_) + "\"");
   }
 
