@@ -35,6 +35,8 @@ var nibunhouSearch = (function () {
   var f = null;       // the module's f, once an instance is made
   var compiledModule = null;
   var shown = null;    // the halvings shown, as the program wrote them
+  var plotWidth = 600; // the plot's width in CSS pixels, measured before the table is filled
+  function measure() { plotWidth = Math.max(280, Math.round(plot.clientWidth || 600)); }
 
   // ---- the values, as the program wrote them ----------------------------------------------
 
@@ -199,7 +201,7 @@ var nibunhouSearch = (function () {
 
   function drawPlot() {
     var r = rows[step];
-    var width = Math.max(280, Math.round(plot.clientWidth || 600));
+    var width = plotWidth;
     var height = Math.round(Math.min(380, Math.max(240, width * 0.55)));
     var m = { left: 58, right: 14, top: 30, bottom: 64 };
     var x0 = m.left, x1 = width - m.right, y0 = m.top, y1 = height - m.bottom;
@@ -390,7 +392,7 @@ var nibunhouSearch = (function () {
   window.addEventListener('resize', function () {
     if (!rows.length) return;
     clearTimeout(resized);
-    resized = setTimeout(drawPlot, 100);
+    resized = setTimeout(function () { measure(); drawPlot(); }, 100);
   });
 
   return {
@@ -418,11 +420,15 @@ var nibunhouSearch = (function () {
       compiledModule = compiled;
       rows = parse(text);
       step = 0;
-      fillTable();
-      stop.textContent = why(output, status, rows.length);
+      // The plot's width is measured while the table is still empty, which takes no layout of
+      // its rows; the page lays them out after this, with the rest of the frame.
       view.hidden = false;
       steps.hidden = rows.length === 0;
       document.getElementById('search-figure').hidden = rows.length === 0;
+      body.innerHTML = '';
+      if (rows.length) measure();
+      fillTable();
+      stop.textContent = why(output, status, rows.length);
       slider.max = String(Math.max(1, rows.length));
       section.setAttribute('data-halvings', String(rows.length));
       summary.textContent = rows.length

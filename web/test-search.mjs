@@ -464,8 +464,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
   await timing.close();
   ready.sort((a, b) => a - b);
   drawn.sort((a, b) => a - b);
-  figures.push(`the search, 2000 rows     ${ready[2].toFixed(1)} ms from the run's end to the ` +
-    `table and the plot in the page, ${drawn[2].toFixed(1)} ms to the next frame (nan 5 q, ` +
-    `median of 5)`);
+  figures.push(`the search of 2000 rows   ${ready[2].toFixed(1)} ms from the run's end to the ` +
+    `table and the plot, ${drawn[2].toFixed(1)} ms to the next frame (median of 5)`);
   return figures;
 }
