@@ -361,6 +361,7 @@ var nibunhouSearch = (function () {
     if (!first) scroller.scrollTop = Math.max(0, row.offsetTop - scroller.clientHeight / 2);
     slider.value = String(step + 1);
     label.textContent = 'halving ' + (step + 1) + ' of ' + rows.length;
+    slider.setAttribute('aria-valuetext', label.textContent);
     buttons.first.disabled = buttons.prev.disabled = step === 0;
     buttons.next.disabled = buttons.last.disabled = step === rows.length - 1;
     drawPlot();

@@ -21,6 +21,7 @@
     if (reason) sentence.textContent += ' (' + reason + ')';
     sentence.hidden = false;
     document.getElementById('program').hidden = true;
+    document.getElementById('search-section').hidden = true;
   }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.Instance !== 'function') {
     unavailable('');

@@ -435,6 +435,17 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     await shot.close();
   }
 
+  // Without WebAssembly there is no search to show, and no empty section for it.
+  {
+    const bare = await newContext();
+    await bare.addInitScript(() => { delete globalThis.WebAssembly; });
+    const p = await bare.newPage();
+    await p.goto(pageUrl);
+    const hidden = await p.$eval('#search-section', (e) => e.hidden);
+    check(hidden, 'the search: without WebAssembly, its section is hidden');
+    await bare.close();
+  }
+
   // After a run of 2000 halvings, the time from the run's end to the table and the plot being
   // in the page, and to the next frame drawn; median of five loads.
   const ready = [];
