@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "kakutyou.h"
+#include "kansoku.h"
 #include "nibunhou.h"
 
 namespace {
@@ -76,6 +77,7 @@ int nibunhou() {
       owari(0);
     }
 
+    NIBUNHOU_KANSOKU(left, right, mid, f_mid);
     if (left_by_mid < zero) {
       right = mid;
       f_right = f_mid;

@@ -9,9 +9,12 @@ find_program(NIBUNHOU_CHROMIUM chromium)
 set(wasm_build ${nibunhou_release_dir}/wasm)
 set(web_page ${nibunhou_set_dir}/nibunhou-${PROJECT_VERSION}-web.html)
 
+# The page's program is the build that observes its search (web/CMakeLists.txt): the tests run
+# that one.
+set(web_program ${wasm_build}/web/nibunhou_observed.js)
 set(web_env
   "NIBUNHOU_RUNNER=${NIBUNHOU_NODE}"
-  "NIBUNHOU_PROGRAM=${wasm_build}/src/nibunhou.js"
+  "NIBUNHOU_PROGRAM=${web_program}"
   "NIBUNHOU_VALUES_PROGRAM=${wasm_build}/tests/nibunhou_values.js"
   "NIBUNHOU_READS_PROGRAM=${wasm_build}/tests/nibunhou_reads.js")
 add_test(NAME web.dialogue
@@ -48,6 +51,22 @@ foreach(shard RANGE ${last})
     ENVIRONMENT_MODIFICATION "${web_env_modification}")
 endforeach()
 
+# The search as the page shows it: the halvings of the page's program, made as the page makes its
+# runs, are the x87 unit's bit for bit (halvings_test, against the native build that observes
+# its search: the outcome table's runs, and the streams of property shard 0), and its console is
+# the plain WebAssembly build's.
+set(web_observed_env
+  "NIBUNHOU_RUNNER=${NIBUNHOU_NODE}"
+  "NIBUNHOU_PROGRAM=${web_program}"
+  "NIBUNHOU_PLAIN_PROGRAM=${wasm_build}/src/nibunhou.js"
+  "NIBUNHOU_RUNS_PROGRAM=${PROJECT_SOURCE_DIR}/web/node-runs.js")
+add_test(NAME web.halvings.outcomes
+  COMMAND halvings_test "--gtest_filter=Halvings.OfTheOutcomeTableAreTheX87UnitsBitForBit")
+add_test(NAME web.halvings.property
+  COMMAND halvings_test "--gtest_filter=Shards/PropertyStreams.*/0")
+set_tests_properties(web.halvings.outcomes web.halvings.property PROPERTIES
+  ENVIRONMENT "${web_observed_env}" ENVIRONMENT_MODIFICATION "${web_env_modification}")
+
 if(NOT NIBUNHOU_CHROMIUM)
   nibunhou_missing_toolchain(web.page "the browser page's test needs the Debian package chromium")
   return()
@@ -57,3 +76,8 @@ add_test(NAME web.page
     ${nibunhou_release_dir}/plot/plot.svg)
 set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
   FIXTURES_REQUIRED release)
+# The page's test compares its table and plot of the search with the native build that observes
+# it and the polynomial's values.
+set_property(TEST web.page APPEND PROPERTY ENVIRONMENT
+  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
+  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")

@@ -3,16 +3,19 @@
 // on thousands of inputs. Each input comes on standard input as its length in decimal, a newline
 // and its bytes. For each, standard output gets the line "STATUS OUTPUT-LENGTH ERROR-LENGTH",
 // then the bytes the run wrote to its standard output, then those it wrote to its standard error.
-// A run that fails otherwise has the status -1 and what it threw as its errors.
-// usage: node web/node-runs.js PROGRAM.js   (PROGRAM.wasm beside it)
+// A run that fails otherwise has the status -1 and what it threw as its errors. With --halvings,
+// the line has a fourth number, the length of what the run wrote to file descriptor 3 (the
+// halvings of the build that observes its search, web/observer.cpp), and those bytes follow.
+// usage: node web/node-runs.js PROGRAM.js [--halvings]   (PROGRAM.wasm beside it)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const nibunhouRun = require('./run.js');
 
 const program = process.argv[2];
-if (!program) {
-  process.stderr.write('usage: node web/node-runs.js PROGRAM.js\n');
+const halvings = process.argv[3] === '--halvings';
+if (!program || process.argv.length > (halvings ? 4 : 3)) {
+  process.stderr.write('usage: node web/node-runs.js PROGRAM.js [--halvings]\n');
   process.exit(2);
 }
 const factory = require(path.resolve(program));
@@ -63,14 +66,19 @@ for (;;) {
   try {
     result = nibunhouRun(factory, compiled, input, true);
   } catch (e) {
-    result = { output: new Uint8Array(0), errors: Buffer.from(String(e)), status: -1 };
+    result = {
+      output: new Uint8Array(0), errors: Buffer.from(String(e)), halvings: new Uint8Array(0),
+      status: -1
+    };
   }
   // Under node the build adds a handler for uncaught exceptions at every start; the runs leave
   // none behind.
   process.removeAllListeners('uncaughtException');
   process.removeAllListeners('unhandledRejection');
   const status = result.status === null ? -1 : result.status;
-  writeAll(Buffer.from(`${status} ${result.output.length} ${result.errors.length}\n`));
+  const fourth = halvings ? ` ${result.halvings.length}` : '';
+  writeAll(Buffer.from(`${status} ${result.output.length} ${result.errors.length}${fourth}\n`));
   writeAll(result.output);
   writeAll(result.errors);
+  if (halvings) writeAll(result.halvings);
 }

@@ -3,8 +3,8 @@
 //   the terminal, xterm.js and its fit addon as installed from the lockfile (web/node_modules);
 //   the program, emscripten's JavaScript and the .wasm as base64;
 //   gnuplot's SVG of the plot pipe's command, and the command itself for the caption;
-//   web/run.js, which makes each run of the program, and web/terminal.js, which carries the bytes
-//   between it and the terminal.
+//   web/run.js, which makes each run of the program, web/terminal.js, which carries the bytes
+//   between it and the terminal, and web/search.js, which lays out the halvings it made.
 // usage: node web/page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -53,6 +53,7 @@ const parts = {
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
   RUN_JS: script(text(join(here, 'run.js'))),
+  SEARCH_JS: script(text(join(here, 'search.js'))),
   TERMINAL_JS: script(text(join(here, 'terminal.js'))),
 };
 

@@ -8,15 +8,16 @@
 //   input     a Uint8Array: the whole standard input so far
 //   ended     whether the input ends there; if not, a read that needs more ends the run early
 //
-// The result is { output, errors, status }: the bytes written to standard output and to standard
-// error, and the exit status, which is null when the run stopped at a read that needs more input.
+// The result is { output, errors, halvings, status }: the bytes written to standard output, to
+// standard error and, by the build that observes its search, to file descriptor 3 (one line a
+// halving, web/observer.cpp), and the exit status, which is null when the run stopped at a read that needs more input.
 // A run that fails otherwise (a trap, say) throws what it threw.
 function nibunhouRun(factory, compiled, input, ended) {
   'use strict';
   var NEEDS_INPUT = { reason: 'the program reads input not yet given' };
   var position = 0;
   var status = null;
-  var kept = { 1: [], 2: [] };
+  var kept = { 1: [], 2: [], 3: [] };
 
   function joined(chunks) {
     var length = 0;
@@ -59,7 +60,9 @@ function nibunhouRun(factory, compiled, input, ended) {
   } catch (e) {
     if (e !== NEEDS_INPUT) throw e;
   }
-  return { output: joined(kept[1]), errors: joined(kept[2]), status: status };
+  return {
+    output: joined(kept[1]), errors: joined(kept[2]), halvings: joined(kept[3]), status: status
+  };
 }
 
 if (typeof module === 'object' && module.exports) module.exports = nibunhouRun;

@@ -4,8 +4,10 @@
 //   read(max)        the next at most `max` bytes of standard input as a Uint8Array, empty at
 //                    the end of input; it may throw, to end a run that needs input not yet typed;
 //   write(fd, bytes) bytes written to standard output (1) or error (2), a view into the
-//                    program's memory that the host copies if it keeps them.
-// Without one, as under node, they are the process's own file descriptors 0, 1 and 2.
+//                    program's memory that the host copies if it keeps them; and, in the build
+//                    that observes its search (web/observer.cpp), the halvings on 3.
+// Without one, as under node, they are the process's own file descriptors 0, 1 and 2; what is
+// written to 3 is dropped there (node's own descriptors start at 3).
 
 mergeInto(LibraryManager.library, {
   $nibunhouStdio: function() {
@@ -31,6 +33,7 @@ mergeInto(LibraryManager.library, {
         }
       },
       write: function(fd, bytes) {
+        if (fd === 3) return;
         for (var done = 0; done < bytes.length;) {
           try {
             done += fs.writeSync(fd, bytes, done, bytes.length - done);
@@ -64,7 +67,7 @@ mergeInto(LibraryManager.library, {
   // What musl's stdio still holds is written at exit, as the default fd_write has it.
   fd_write__deps: ['$nibunhouStdio', '$flush_NO_FILESYSTEM'],
   fd_write: function(fd, iov, iovcnt, pnum) {
-    if (fd !== 1 && fd !== 2) return {{{ cDefine('EBADF') }}};
+    if (fd !== 1 && fd !== 2 && fd !== 3) return {{{ cDefine('EBADF') }}};
     var done = 0;
     for (var i = 0; i < iovcnt; i++) {
       var ptr = HEAPU32[(iov + i * 8) >> 2];

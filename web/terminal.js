@@ -21,6 +21,7 @@
     if (reason) sentence.textContent += ' (' + reason + ')';
     sentence.hidden = false;
     document.getElementById('program').hidden = true;
+    document.getElementById('search-section').hidden = true;
   }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.Instance !== 'function') {
     unavailable('');
@@ -82,6 +83,11 @@
     term.write(result.output.subarray(output.length));
     output = result.output;
     transcript.textContent = decoder.decode(output);
+    // The search, once the run is past it (at the closing prompt, or at its end), laid out
+    // before the status says that the run has ended.
+    performance.mark('nibunhou-run-end');
+    nibunhouSearch.show(result.halvings, transcript.textContent, result.status, compiled);
+    performance.mark('nibunhou-search-ready');
     if (result.status !== null) finish(result.status, '');
   }
 
@@ -101,6 +107,7 @@
     term.reset();
     statusElement.textContent = 'running';
     again.hidden = true;
+    nibunhouSearch.clear();
     run();
   }
 

@@ -11,6 +11,7 @@ import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { testSearch } from './test-search.mjs';
 
 const pagePath = resolve(process.argv[2] || '');
 if (!process.argv[2]) {
@@ -323,6 +324,9 @@ await context.close();
   allowed.delete(url);
 }
 
+// The section "The search" (web/test-search.mjs).
+const searchFigures = await testSearch({ newContext, pageUrl, pageDir: outDir, check, show });
+
 check(attempted.length === 0, 'no request left the page', attempted.join(', '));
 
 // The figures: the page's size, the time from opening it to the first prompt (from the start of
@@ -379,6 +383,7 @@ const figures = [
     `-${times[4].toFixed(0)} ms), ${version}, headless`,
   `a run of 2000 halvings    ${runs[2].toFixed(1)} ms (nan 5 q: from Enter to the exit status,` +
     ` median of 5)`,
+  ...searchFigures,
 ].join('\n');
 writeFileSync(join(outDir, 'figures.txt'), `${figures}\n`);
 console.log(figures);
