@@ -57,3 +57,36 @@ add_test(NAME web.page
     ${nibunhou_release_dir}/plot/plot.svg)
 set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
   FIXTURES_REQUIRED release)
+
+# The page in the three browser engines, each Debian's own (web/engines-test.mjs, over
+# web/engines.mjs): Chromium, Firefox ESR driven over WebDriver BiDi and WebKitGTK's MiniBrowser
+# through WebKitWebDriver on an Xvfb display of its own, the same typed sessions in each, the
+# program's bytes and exit status first; then each engine's time from opening the page to the
+# first prompt (engines-figures.txt, which web/bench prints). An engine that is not installed
+# reports the test as skipped, never passed; with CI=true it is an error here.
+find_program(NIBUNHOU_FIREFOX NAMES firefox-esr firefox)
+find_program(NIBUNHOU_WEBKIT_DRIVER WebKitWebDriver)
+find_program(NIBUNHOU_MINIBROWSER MiniBrowser
+  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1
+    /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.0 NO_DEFAULT_PATH)
+find_program(NIBUNHOU_XVFB Xvfb)
+set(engines_env "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}")
+set(engines_missing)
+foreach(program FIREFOX WEBKIT_DRIVER MINIBROWSER XVFB)
+  if(NIBUNHOU_${program})
+    list(APPEND engines_env "NIBUNHOU_${program}=${NIBUNHOU_${program}}")
+  else()
+    # Set and empty: the engine that needs it is skipped, and no other is looked for.
+    list(APPEND engines_env "NIBUNHOU_${program}=")
+    list(APPEND engines_missing ${program})
+  endif()
+endforeach()
+if(engines_missing AND "$ENV{CI}" STREQUAL "true")
+  nibunhou_missing_toolchain(web.engines "the page's test in Firefox and WebKit needs the Debian \
+packages firefox-esr, webkit2gtk-driver and xvfb (tools/install-deps web)")
+endif()
+add_test(NAME web.engines
+  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/engines-test.mjs ${web_page}
+    ${PROJECT_BINARY_DIR}/web)
+set_tests_properties(web.engines PROPERTIES ENVIRONMENT "${engines_env}"
+  SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)

@@ -150,21 +150,28 @@ for (const name of engineNames) {
       if (i === 0) await engine.screenshot(join(outDir, `engine-${name}.png`));
     }
 
-    // From opening the page to the first prompt, five times (the page's own first text).
-    const loads = [];
-    for (let i = 0; i < 5; i++) {
-      try {
-        loads.push(await open(engine));
-      } catch (e) {
-        check(false, `${name}: the page opens to its first prompt, load ${i + 1} of 5`, e.message);
+    // From opening the page to the first prompt (the page's own first text), five times in a
+    // new tab each, as the page is opened, and five times again in the same tab.
+    const loads = { tab: [], again: [] };
+    for (const kind of ['tab', 'again']) {
+      for (let i = 0; i < 5; i++) {
+        try {
+          if (kind === 'tab') await engine.newTab();
+          loads[kind].push(await open(engine));
+        } catch (e) {
+          const where = kind === 'tab' ? 'in a new tab' : 'again in the same tab';
+          check(false, `${name}: the page opens to its first prompt (${where}, load ${i + 1} of 5)`,
+            e.message);
+        }
       }
     }
-    if (loads.length === 5) {
-      const ms = loads.map((l) => l.firstText);
-      const late = loads.filter((l) => l.late).length;
+    if (loads.tab.length === 5 && loads.again.length === 5) {
+      const ms = loads.tab.map((l) => l.firstText);
+      const late = [...loads.tab, ...loads.again].filter((l) => l.late).length;
       figures.push(`${name.padEnd(9)} open to first prompt  ${median(ms).toFixed(0)} ms (median of 5 ` +
-        `loads, ${Math.min(...ms).toFixed(0)}-${Math.max(...ms).toFixed(0)} ms), ${engine.label}` +
-        `${late ? `; ${late} of 5 seen only once there, so at most` : ''}`);
+        `loads in a new tab, ${Math.min(...ms).toFixed(0)}-${Math.max(...ms).toFixed(0)} ms; ` +
+        `${median(loads.again.map((l) => l.firstText)).toFixed(0)} ms again in the same tab), ` +
+        `${engine.label}${late ? `; ${late} of 10 seen only once there, so at most` : ''}`);
     } else {
       figures.push(`${name.padEnd(9)} open to first prompt  not measured: a load failed`);
     }

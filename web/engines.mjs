@@ -10,7 +10,8 @@
 //   const engine = await launch(name, { width, height, watch });
 //   engine.absent           why the engine cannot run here (then nothing else is there)
 //   engine.label            the engine and its version, as it says
-//   await engine.open(url)  a new document of url; resolves when the element `watch` (a CSS
+//   await engine.newTab()   a new tab (or window) in place of the one there was
+//   await engine.open(url)  a new document of url in it; resolves when the element `watch` (a CSS
 //                           selector) first holds text, with { firstText, late }: the time of that
 //                           from the start of the navigation, in ms (late: the text was there
 //                           already when it could first be looked at, so the time is an upper
@@ -146,9 +147,15 @@ class Chromium extends Engine {
     });
     e.context.on('request', (r) => { if (!stays(r.url(), e.pages)) e.refused.push(r.url()); });
     await e.context.addInitScript({ content: watcher(watch) });
-    e.page = await e.context.newPage();
-    e.page.on('websocket', (ws) => e.refused.push(ws.url()));
+    await e.newTab();
     return e;
+  }
+
+  async newTab() {
+    const page = await this.context.newPage();
+    page.on('websocket', (ws) => this.refused.push(ws.url()));
+    if (this.page) await this.page.close();
+    this.page = page;
   }
 
   async open(url) {
@@ -187,16 +194,23 @@ class Firefox extends Engine {
     });
     e.label = `Firefox ${(await e.browser.version()).replace(/^firefox\//, '')}, headless`;
     e.refusal = 'refused by puppeteer (WebDriver BiDi)';
-    e.page = await e.browser.newPage();
-    await e.page.setRequestInterception(true);
-    e.page.on('request', (request) => {
+    e.watch = watch;
+    await e.newTab();
+    return e;
+  }
+
+  async newTab() {
+    const page = await this.browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
       const url = request.url();
-      if (stays(url, e.pages)) return request.continue();
-      e.refused.push(url);
+      if (stays(url, this.pages)) return request.continue();
+      this.refused.push(url);
       return request.abort('blockedbyclient');
     });
-    await e.page.evaluateOnNewDocument(watcher(watch));
-    return e;
+    await page.evaluateOnNewDocument(watcher(this.watch));
+    if (this.page) await this.page.close();
+    this.page = page;
   }
 
   async open(url) {
@@ -229,6 +243,14 @@ function track(child) {
   children.add(child);
   child.on('exit', () => children.delete(child));
   return child;
+}
+// Ends a child of ours and waits until it has.
+function stop(child) {
+  if (!children.has(child)) return Promise.resolve();
+  return new Promise((done) => {
+    child.on('exit', done);
+    child.kill();
+  });
 }
 
 // An X display of its own: Xvfb chooses a free one and says which.
@@ -329,8 +351,19 @@ class WebKit extends Engine {
     }).build();
     const caps = await e.driver.getCapabilities();
     e.label = `WebKitGTK ${caps.get('browserVersion')} (MiniBrowser), on Xvfb`;
-    await e.driver.manage().window().setRect({ x: 0, y: 0, width, height });
+    e.size = { x: 0, y: 0, width, height };
+    await e.driver.manage().window().setRect(e.size);
     return e;
+  }
+
+  async newTab() {
+    const old = await this.driver.getWindowHandle();
+    await this.driver.switchTo().newWindow('tab');
+    const fresh = await this.driver.getWindowHandle();
+    await this.driver.switchTo().window(old);
+    await this.driver.close();
+    await this.driver.switchTo().window(fresh);
+    await this.driver.manage().window().setRect(this.size);
   }
 
   // WebDriver runs no script before the page's own: the watcher is started as soon as the new
@@ -388,8 +421,8 @@ class WebKit extends Engine {
     try {
       await this.driver.quit();
     } finally {
-      this.driverProcess.kill();
-      this.x.kill();
+      await stop(this.driverProcess);
+      await stop(this.x);
       this.proxy.close();
     }
   }
