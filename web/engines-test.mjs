@@ -75,7 +75,9 @@ const byId = (id) => `document.getElementById(${show(id)})`;
 async function open(engine) {
   const opened = await engine.open(pageUrl);
   const first = await engine.text('#transcript');
-  if (first !== kLeft) throw new Error(`on opening, transcript ${show(first)}, expected ${show(kLeft)}`);
+  if (first !== kLeft) {
+    throw new Error(`on opening, transcript ${show(first)}, expected ${show(kLeft)}`);
+  }
   await engine.waitFor(`${byId('status')}.textContent === 'running'`);
   return opened;
 }
@@ -156,8 +158,13 @@ for (const name of engineNames) {
     for (const kind of ['tab', 'again']) {
       for (let i = 0; i < 5; i++) {
         try {
-          if (kind === 'tab') await engine.newTab();
-          loads[kind].push(await open(engine));
+          // A load whose first text was there before it could be looked at is made again.
+          let load;
+          for (let tries = 0; tries < 3 && !(load && !load.late); tries++) {
+            if (kind === 'tab') await engine.newTab();
+            load = await open(engine);
+          }
+          loads[kind].push(load);
         } catch (e) {
           const where = kind === 'tab' ? 'in a new tab' : 'again in the same tab';
           check(false, `${name}: the page opens to its first prompt (${where}, load ${i + 1} of 5)`,
@@ -167,11 +174,13 @@ for (const name of engineNames) {
     }
     if (loads.tab.length === 5 && loads.again.length === 5) {
       const ms = loads.tab.map((l) => l.firstText);
+      const again = loads.again.map((l) => l.firstText);
       const late = [...loads.tab, ...loads.again].filter((l) => l.late).length;
-      figures.push(`${name.padEnd(9)} open to first prompt  ${median(ms).toFixed(0)} ms (median of 5 ` +
-        `loads in a new tab, ${Math.min(...ms).toFixed(0)}-${Math.max(...ms).toFixed(0)} ms; ` +
-        `${median(loads.again.map((l) => l.firstText)).toFixed(0)} ms again in the same tab), ` +
-        `${engine.label}${late ? `; ${late} of 10 seen only once there, so at most` : ''}`);
+      const f = (x) => x.toFixed(0);
+      figures.push(`${name.padEnd(9)} open to first prompt  ${f(median(ms))} ms (median of 5 ` +
+        `loads in a new tab, ${f(Math.min(...ms))}-${f(Math.max(...ms))} ms; ` +
+        `${f(median(again))} ms again in the same tab), ${engine.label}` +
+        `${late ? `; ${late} of 10 seen only once there (three times), so at most` : ''}`);
     } else {
       figures.push(`${name.padEnd(9)} open to first prompt  not measured: a load failed`);
     }
@@ -187,7 +196,9 @@ writeFileSync(join(outDir, 'engines-figures.txt'), `${figures.join('\n')}\n`);
 console.log(figures.join('\n'));
 const ci = process.env.CI === 'true';
 if (failures === 0 && absent.length > 0 && ci) {
-  for (const a of absent) check(false, `${a.replace(/:.*/, '')} is absent, and with CI=true every engine must run`, a);
+  for (const a of absent) {
+    check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
+  }
 }
 if (failures > 0) {
   for (const a of absent) console.log(`# not run: ${a}`);

@@ -63,6 +63,12 @@ function locate(env, ...defaults) {
   }
   return '';
 }
+// Why a program is not there: what it is and its Debian package, or what the variable says.
+function missing(env, what, pkg) {
+  const named = process.env[env];
+  return named ? `${what}: ${env}=${named} is no program`
+    : `${what} is not installed (Debian package ${pkg})`;
+}
 function miniBrowsers() {
   let arches = [];
   try {
@@ -125,7 +131,7 @@ class Engine {
 class Chromium extends Engine {
   static async launch({ width, height, watch }) {
     const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
-    if (!executablePath) return { absent: 'chromium is not installed (Debian package chromium)' };
+    if (!executablePath) return { absent: missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium') };
     const { chromium } = await import('playwright-core');
     const e = new Chromium('chromium');
     const root = typeof process.getuid === 'function' && process.getuid() === 0;
@@ -182,7 +188,9 @@ class Chromium extends Engine {
 class Firefox extends Engine {
   static async launch({ width, height, watch }) {
     const executablePath = locate('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox');
-    if (!executablePath) return { absent: 'firefox-esr is not installed (Debian package firefox-esr)' };
+    if (!executablePath) {
+      return { absent: missing('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox-esr') };
+    }
     const { default: puppeteer } = await import('puppeteer-core');
     const e = new Firefox('firefox');
     e.browser = await puppeteer.launch({
@@ -256,8 +264,9 @@ function stop(child) {
 // An X display of its own: Xvfb chooses a free one and says which.
 function startXvfb(xvfb, width, height) {
   return new Promise((resolve, reject) => {
-    const x = track(spawn(xvfb, ['-displayfd', '3', '-screen', '0', `${width + 120}x${height + 100}x24`,
-      '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] }));
+    const screen = `${width + 120}x${height + 100}x24`;
+    const x = track(spawn(xvfb, ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp'],
+      { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] }));
     let said = '';
     let errors = '';
     x.stderr.on('data', (d) => { errors += d; });
@@ -292,7 +301,8 @@ function answers(url) {
 async function startDriver(program, env) {
   for (let attempt = 0; ; attempt++) {
     const port = await freePort();
-    const driver = track(spawn(program, [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
+    const driver = track(spawn(program, [`--port=${port}`],
+      { env, stdio: ['ignore', 'ignore', 'pipe'] }));
     let errors = '';
     driver.stderr.on('data', (d) => { errors += d; });
     let ended = false;
@@ -312,9 +322,14 @@ class WebKit extends Engine {
     const program = locate('NIBUNHOU_WEBKIT_DRIVER', 'WebKitWebDriver');
     const miniBrowser = locate('NIBUNHOU_MINIBROWSER', ...miniBrowsers());
     const xvfb = locate('NIBUNHOU_XVFB', 'Xvfb');
-    if (!program) return { absent: 'WebKitWebDriver is not installed (Debian package webkit2gtk-driver)' };
-    if (!miniBrowser) return { absent: "WebKitGTK's MiniBrowser is not installed (Debian package webkit2gtk-driver)" };
-    if (!xvfb) return { absent: 'Xvfb, which WebKitGTK draws on, is not installed (Debian package xvfb)' };
+    if (!program) {
+      return { absent: missing('NIBUNHOU_WEBKIT_DRIVER', 'WebKitWebDriver', 'webkit2gtk-driver') };
+    }
+    if (!miniBrowser) {
+      const what = "WebKitGTK's MiniBrowser";
+      return { absent: missing('NIBUNHOU_MINIBROWSER', what, 'webkit2gtk-driver') };
+    }
+    if (!xvfb) return { absent: missing('NIBUNHOU_XVFB', 'Xvfb, on which WebKit draws,', 'xvfb') };
     const { Builder, Key, By } = await import('selenium-webdriver');
     const e = new WebKit('webkit');
     e.Key = Key;
