@@ -1,11 +1,13 @@
 // The browser page in the three engines (web/engines.mjs: Chromium, Firefox ESR and WebKitGTK,
 // each Debian's own), from file://, with the same typed sessions in each: the program's bytes
-// (the element transcript) and its exit status are each case's first assertion. Every request
+// (the element transcript) and its exit status are each case's first assertion, then what the
+// terminal shows where a case says. The sessions are those that web/test.mjs types in Chromium,
+// and the range error. Every request
 // that would leave the page is refused, and none may be attempted; the page must stay on file://
 // and its resource timing hold no request over the network. Each engine is started once; each
 // case opens the page afresh. Writes a screenshot of each engine at 1280 pixels
 // (engine-NAME.png), and engines-figures.txt: for each engine, the median of five loads from
-// opening the page to the program's first prompt.
+// opening the page in a new tab to the program's first prompt (and of five more in that tab).
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; where anything failed, it is only named.
@@ -33,16 +35,20 @@ const echo = (word) => text('echo', word);
 const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + echo(word);
 
 const ENTER = { press: 'Enter' };
+const BACKSPACE = { press: 'Backspace' };
+const CTRL_D = { press: 'Control+d' };
 // A check in the middle of a case: the program's output so far, before anything more is typed.
 const shown = (output) => ({ output });
 
-// What is typed, what the program writes (its standard output alone) and its exit status.
+// What is typed, what the program writes (the transcript: its standard output alone), its exit
+// status, and where given, what the terminal shows: the output with what was typed echoed.
 const cases = [
   {
     name: 'a session typed line by line: every prompt before its answer',
     keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
       'q', ENTER],
     output: dialogue(kRoot, 'q'), status: 0,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
   },
   {
     name: 'both ends and the word on one line: the whole session at once',
@@ -61,7 +67,51 @@ const cases = [
     name: 'the same sign at both ends: the range error',
     keys: ['0 1 q', ENTER], output: dialogue(text('range_error'), 'q'), status: 0,
   },
+  {
+    name: 'Ctrl-D at the first prompt: the end of the input',
+    keys: [CTRL_D], output: dialogue(text('not_a_number'), ''), status: 2,
+    screen: kLeft + kRight + text('not_a_number') + kClosing + echo(''),
+  },
+  {
+    name: 'Ctrl-D after a word: the line is sent without a newline, then the end',
+    keys: ['0', ENTER, '5', CTRL_D, shown(kLeft + kRight), CTRL_D],
+    output: dialogue(kRoot, ''), status: 0,
+  },
+  {
+    name: 'a 150-character word: 99 echoed',
+    keys: ['0', ENTER, '5', ENTER, 'w'.repeat(150), ENTER],
+    output: dialogue(kRoot, 'w'.repeat(99)), status: 0,
+  },
+  {
+    name: 'Backspace while typing an end: the edited number is read',
+    keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
+    status: 0,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
+  },
+  {
+    name: 'lines pasted ahead of the program: echoed at once, none lost',
+    keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
+    screen: `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`,
+  },
 ];
+
+// Pasted as a person pastes: the browser's paste event on the terminal, with the text. Firefox
+// gives a paste event made by a script a clipboard of its own, filled from its own two members,
+// dataType and data, in place of clipboardData; the others ignore them.
+const paste = (t) => `(() => {
+  const data = new DataTransfer();
+  data.setData('text/plain', ${JSON.stringify(t)});
+  document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data,
+    dataType: 'text/plain', data: ${JSON.stringify(t)}, bubbles: true, cancelable: true }));
+  return true;
+})()`;
+
+// The terminal's screen, row by row, without the blank rows and columns after the text.
+function blankless(t) {
+  return t.split('\n').map((row) => row.replace(/ +$/, '')).join('\n').replace(/\n+$/, '');
+}
+const screen = "[...document.querySelectorAll('.xterm-rows > div')]" +
+  ".map((r) => r.textContent.replace(/\\u00a0/g, ' ')).join('\\n')";
 
 let failures = 0;
 function check(ok, name, detail) {
@@ -91,6 +141,8 @@ async function play(engine, c) {
       await engine.type(k);
     } else if (k.press) {
       await engine.press(k.press);
+    } else if (k.paste) {
+      await engine.evaluate(paste(k.paste));
     } else {
       try {
         await engine.waitFor(`${byId('transcript')}.textContent === ${show(k.output)}`);
@@ -109,6 +161,15 @@ async function play(engine, c) {
   const problems = [];
   const out = await engine.text('#transcript');
   if (out !== c.output) problems.push(`transcript ${show(out)}, expected ${show(c.output)}`);
+  if (c.screen) {
+    // The terminal draws what it is written at its next frame.
+    const want = blankless(c.screen);
+    let seen = '';
+    for (let i = 0; i < 20 && (seen = blankless(await engine.evaluate(screen))) !== want; i++) {
+      await new Promise((done) => setTimeout(done, 25));
+    }
+    if (seen !== want) problems.push(`terminal ${show(seen)}, expected ${show(want)}`);
+  }
   const status = await engine.text('#status');
   if (status !== `exit status ${c.status}`) {
     problems.push(`status ${show(status)}${ended ? '' : ' after 5 s'}, expected ` +

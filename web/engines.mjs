@@ -16,7 +16,8 @@
 //                           from the start of the navigation, in ms (late: the text was there
 //                           already when it could first be looked at, so the time is an upper
 //                           bound)
-//   await engine.type(text), engine.press(key)   keys as a person types them ('Enter', 'Tab')
+//   await engine.type(text), engine.press(key)   keys as a person types them (press: 'Enter',
+//                                                'Tab', 'Backspace', 'Control+d')
 //   await engine.click(selector)
 //   await engine.evaluate(expression)            the value of a JavaScript expression in the page
 //   await engine.text(selector), engine.attribute(selector, name)
@@ -228,7 +229,12 @@ class Firefox extends Engine {
   }
 
   type(text) { return this.page.keyboard.type(text); }
-  press(key) { return this.page.keyboard.press(key); }
+  async press(key) {
+    const keys = key.split('+');
+    for (const k of keys.slice(0, -1)) await this.page.keyboard.down(k);
+    await this.page.keyboard.press(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) await this.page.keyboard.up(k);
+  }
   click(selector) { return this.page.click(selector); }
   evaluate(expression) { return this.page.evaluate(expression); }
   async waitFor(expression, timeout = 5000) {
@@ -351,7 +357,10 @@ class WebKit extends Engine {
       'timing checked too';
     const { x, display } = await startXvfb(xvfb, width, height);
     e.x = x;
-    const env = { ...process.env, DISPLAY: display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' };
+    // Xvfb has no GPU: without DMA-BUF, WebKit hands its frames over in shared memory, which
+    // halves the processor time it takes here.
+    const env = { WEBKIT_DISABLE_DMABUF_RENDERER: '1', ...process.env, DISPLAY: display,
+      GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' };
     delete env.WAYLAND_DISPLAY;
     const { driver, url } = await startDriver(program, env);
     e.driverProcess = driver;
@@ -413,9 +422,15 @@ class WebKit extends Engine {
 
   type(text) { return this.driver.actions().sendKeys(text).perform(); }
   press(key) {
-    const keys = { Enter: this.Key.ENTER, Tab: this.Key.TAB, Backspace: this.Key.BACK_SPACE };
-    if (!keys[key]) throw new Error(`no key ${key}`);
-    return this.driver.actions().sendKeys(keys[key]).perform();
+    const names = { Enter: this.Key.ENTER, Tab: this.Key.TAB, Backspace: this.Key.BACK_SPACE,
+      Control: this.Key.CONTROL, Shift: this.Key.SHIFT, Alt: this.Key.ALT };
+    const keys = key.split('+').map((k) => names[k] || (k.length === 1 ? k : undefined));
+    if (keys.includes(undefined)) throw new Error(`no key ${key}`);
+    let actions = this.driver.actions();
+    for (const k of keys.slice(0, -1)) actions = actions.keyDown(k);
+    actions = actions.sendKeys(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) actions = actions.keyUp(k);
+    return actions.perform();
   }
   async click(selector) {
     await (await this.driver.findElement(this.By.css(selector))).click();
