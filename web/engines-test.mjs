@@ -4,9 +4,10 @@
 // terminal shows where a case says. The sessions are those that web/test.mjs types in Chromium,
 // and the range error. Every request that would leave the page is refused, and none may be
 // attempted; the page must stay on file:// and its resource timing hold no request over the
-// network. Each engine is started once; each case opens the page afresh. Writes a screenshot of each engine at 1280 pixels
-// (engine-NAME.png), and engines-figures.txt: for each engine, the median of five loads from
-// opening the page in a new tab to the program's first prompt (and of five more in that tab).
+// network. Each engine is started once; each case opens the page afresh. Writes a screenshot of
+// each engine at 1280 pixels (engine-NAME.png), and engines-figures.txt: for each engine, the
+// median of five loads from opening the page in a new tab to the program's first prompt (and of
+// five more in that tab).
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; where anything failed, it is only named.
