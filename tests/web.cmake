@@ -72,18 +72,26 @@ find_program(NIBUNHOU_MINIBROWSER MiniBrowser
 find_program(NIBUNHOU_XVFB Xvfb)
 set(engines_env "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}")
 set(engines_missing)
-foreach(program FIREFOX WEBKIT_DRIVER MINIBROWSER XVFB)
-  if(NIBUNHOU_${program})
-    list(APPEND engines_env "NIBUNHOU_${program}=${NIBUNHOU_${program}}")
+foreach(program FIREFOX:firefox-esr WEBKIT_DRIVER:WebKitWebDriver MINIBROWSER:MiniBrowser XVFB:Xvfb)
+  string(REPLACE ":" ";" program "${program}")
+  list(GET program 0 variable)
+  list(GET program 1 name)
+  if(NIBUNHOU_${variable})
+    list(APPEND engines_env "NIBUNHOU_${variable}=${NIBUNHOU_${variable}}")
   else()
     # Set and empty: the engine that needs it is skipped, and no other is looked for.
-    list(APPEND engines_env "NIBUNHOU_${program}=")
-    list(APPEND engines_missing ${program})
+    list(APPEND engines_env "NIBUNHOU_${variable}=")
+    string(APPEND engines_missing " ${name}")
   endif()
 endforeach()
-if(engines_missing AND "$ENV{CI}" STREQUAL "true")
-  nibunhou_missing_toolchain(web.engines "the page's test in Firefox and WebKit needs the Debian \
-packages firefox-esr, webkit2gtk-driver and xvfb (tools/install-deps web)")
+if(engines_missing)
+  # As nibunhou_missing_toolchain does, but for the engines that lack them alone.
+  set(why "the page's test in Firefox and WebKit needs the Debian packages firefox-esr, \
+webkit2gtk-driver and xvfb (tools/install-deps web); missing:${engines_missing}")
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "${why}")
+  endif()
+  message(WARNING "${why}; the engines without them report web.engines as skipped")
 endif()
 add_test(NAME web.engines
   COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/engines-test.mjs ${web_page}
