@@ -69,15 +69,56 @@ set_tests_properties(web.halvings.outcomes web.halvings.property PROPERTIES
 
 if(NOT NIBUNHOU_CHROMIUM)
   nibunhou_missing_toolchain(web.page "the browser page's test needs the Debian package chromium")
-  return()
+else()
+  add_test(NAME web.page
+    COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test.mjs ${web_page} ${PROJECT_BINARY_DIR}/web
+      ${nibunhou_release_dir}/plot/plot.svg)
+  set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
+    FIXTURES_REQUIRED release)
+  # The page's test compares its table and plot of the search with the native build that observes
+  # it and the polynomial's values.
+  set_property(TEST web.page APPEND PROPERTY ENVIRONMENT
+    "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
+    "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 endif()
-add_test(NAME web.page
-  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test.mjs ${web_page} ${PROJECT_BINARY_DIR}/web
-    ${nibunhou_release_dir}/plot/plot.svg)
-set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
-  FIXTURES_REQUIRED release)
-# The page's test compares its table and plot of the search with the native build that observes
-# it and the polynomial's values.
-set_property(TEST web.page APPEND PROPERTY ENVIRONMENT
-  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
-  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+
+# The page in the three browser engines, each Debian's own (web/engines-test.mjs, over
+# web/engines.mjs): Chromium, Firefox ESR driven over WebDriver BiDi and WebKitGTK's MiniBrowser
+# through WebKitWebDriver on an Xvfb display of its own, the same typed sessions in each, the
+# program's bytes and exit status first; then each engine's time from opening the page to the
+# first prompt (engines-figures.txt, which web/bench prints). An engine that is not installed
+# reports the test as skipped, never passed; with CI=true it is an error here.
+find_program(NIBUNHOU_FIREFOX NAMES firefox-esr firefox)
+find_program(NIBUNHOU_WEBKIT_DRIVER WebKitWebDriver)
+find_program(NIBUNHOU_MINIBROWSER MiniBrowser
+  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1
+    /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.0 NO_DEFAULT_PATH)
+find_program(NIBUNHOU_XVFB Xvfb)
+set(engines_env "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}")
+set(engines_missing)
+foreach(program FIREFOX:firefox-esr WEBKIT_DRIVER:WebKitWebDriver MINIBROWSER:MiniBrowser XVFB:Xvfb)
+  string(REPLACE ":" ";" program "${program}")
+  list(GET program 0 variable)
+  list(GET program 1 name)
+  if(NIBUNHOU_${variable})
+    list(APPEND engines_env "NIBUNHOU_${variable}=${NIBUNHOU_${variable}}")
+  else()
+    # Set and empty: the engine that needs it is skipped, and no other is looked for.
+    list(APPEND engines_env "NIBUNHOU_${variable}=")
+    string(APPEND engines_missing " ${name}")
+  endif()
+endforeach()
+if(engines_missing)
+  # As nibunhou_missing_toolchain does, but for the engines that lack them alone.
+  set(why "the page's test in Firefox and WebKit needs the Debian packages firefox-esr, \
+webkit2gtk-driver and xvfb (tools/install-deps web); missing:${engines_missing}")
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "${why}")
+  endif()
+  message(WARNING "${why}; the engines without them report web.engines as skipped")
+endif()
+add_test(NAME web.engines
+  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/engines-test.mjs ${web_page}
+    ${PROJECT_BINARY_DIR}/web)
+set_tests_properties(web.engines PROPERTIES ENVIRONMENT "${engines_env}"
+  SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)

@@ -1,0 +1,275 @@
+// The browser page in the three engines (web/engines.mjs: Chromium, Firefox ESR and WebKitGTK,
+// each Debian's own), from file://, with the same typed sessions in each: the program's bytes
+// (the element transcript) and its exit status are each case's first assertion, then what the
+// terminal shows where a case says. The sessions are those that web/test.mjs types in Chromium,
+// and the range error. Every request that would leave the page is refused, and none may be
+// attempted; the page must stay on file:// and its resource timing hold no request over the
+// network. Each engine is started once; each case opens the page afresh. Writes a screenshot of
+// each engine at 1280 pixels (engine-NAME.png), and engines-figures.txt: for each engine, the
+// median of five loads from opening the page in a new tab to the program's first prompt (and of
+// five more in that tab).
+//
+// An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
+// with CI=true as a failure; where anything failed, it is only named.
+// usage: node web/engines-test.mjs PAGE.html [OUT_DIR]   (the programs: see web/engines.mjs)
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { engineNames, launch } from './engines.mjs';
+import { text } from './program-texts.mjs';
+
+if (!process.argv[2]) {
+  console.error('usage: node web/engines-test.mjs PAGE.html [OUT_DIR]');
+  process.exit(2);
+}
+const pagePath = resolve(process.argv[2]);
+const outDir = resolve(process.argv[3] || dirname(pagePath));
+mkdirSync(outDir, { recursive: true });
+const pageUrl = pathToFileURL(pagePath).href;
+
+const kLeft = text('left_prompt');
+const kRight = text('right_prompt');
+const kClosing = text('closing_prompt');
+const kRoot = text('root', '4.119828');
+const echo = (word) => text('echo', word);
+const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + echo(word);
+
+const ENTER = { press: 'Enter' };
+const BACKSPACE = { press: 'Backspace' };
+const CTRL_D = { press: 'Control+d' };
+// A check in the middle of a case: the program's output so far, before anything more is typed.
+const shown = (output) => ({ output });
+
+// What is typed, what the program writes (the transcript: its standard output alone), its exit
+// status, and where given, what the terminal shows: the output with what was typed echoed.
+const cases = [
+  {
+    name: 'a session typed line by line: every prompt before its answer',
+    keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
+      'q', ENTER],
+    output: dialogue(kRoot, 'q'), status: 0,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
+  },
+  {
+    name: 'both ends and the word on one line: the whole session at once',
+    keys: ['0 5 q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
+  },
+  {
+    name: 'a word for an end: the error, and the word at the closing prompt',
+    keys: ['abc', ENTER], output: dialogue(text('not_a_number'), 'abc'), status: 2,
+  },
+  {
+    name: 'a NaN end: 2000 halvings, not converged',
+    keys: ['nan', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(text('not_converged'), 'q'),
+    status: 1,
+  },
+  {
+    name: 'the same sign at both ends: the range error',
+    keys: ['0 1 q', ENTER], output: dialogue(text('range_error'), 'q'), status: 0,
+  },
+  {
+    name: 'Ctrl-D at the first prompt: the end of the input',
+    keys: [CTRL_D], output: dialogue(text('not_a_number'), ''), status: 2,
+    screen: kLeft + kRight + text('not_a_number') + kClosing + echo(''),
+  },
+  {
+    name: 'Ctrl-D after a word: the line is sent without a newline, then the end',
+    keys: ['0', ENTER, '5', CTRL_D, shown(kLeft + kRight), CTRL_D],
+    output: dialogue(kRoot, ''), status: 0,
+  },
+  {
+    name: 'a 150-character word: 99 echoed',
+    keys: ['0', ENTER, '5', ENTER, 'w'.repeat(150), ENTER],
+    output: dialogue(kRoot, 'w'.repeat(99)), status: 0,
+  },
+  {
+    name: 'Backspace while typing an end: the edited number is read',
+    keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
+    status: 0,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
+  },
+  {
+    name: 'lines pasted ahead of the program: echoed at once, none lost',
+    keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
+    screen: `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`,
+  },
+];
+
+// Pasted as a person pastes: the browser's paste event on the terminal, with the text. Firefox
+// gives a paste event made by a script a clipboard of its own, filled from its own two members,
+// dataType and data, in place of clipboardData; the others ignore them.
+const paste = (t) => `(() => {
+  const data = new DataTransfer();
+  data.setData('text/plain', ${JSON.stringify(t)});
+  document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data,
+    dataType: 'text/plain', data: ${JSON.stringify(t)}, bubbles: true, cancelable: true }));
+  return true;
+})()`;
+
+// The terminal's screen, row by row, without the blank rows and columns after the text.
+function blankless(t) {
+  return t.split('\n').map((row) => row.replace(/ +$/, '')).join('\n').replace(/\n+$/, '');
+}
+const screen = "[...document.querySelectorAll('.xterm-rows > div')]" +
+  ".map((r) => r.textContent.replace(/\\u00a0/g, ' ')).join('\\n')";
+
+let failures = 0;
+function check(ok, name, detail) {
+  console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
+  if (!ok) failures++;
+}
+const show = (s) => JSON.stringify(s);
+const byId = (id) => `document.getElementById(${show(id)})`;
+
+// Opens the page afresh: the first prompt, before anything is typed.
+async function open(engine) {
+  const opened = await engine.open(pageUrl);
+  const first = await engine.text('#transcript');
+  if (first !== kLeft) {
+    throw new Error(`on opening, transcript ${show(first)}, expected ${show(kLeft)}`);
+  }
+  await engine.waitFor(`${byId('status')}.textContent === 'running'`);
+  return opened;
+}
+
+// The problems with one case, the program's bytes and its status first.
+async function play(engine, c) {
+  await open(engine);
+  await engine.click('#terminal');
+  for (const k of c.keys) {
+    if (typeof k === 'string') {
+      await engine.type(k);
+    } else if (k.press) {
+      await engine.press(k.press);
+    } else if (k.paste) {
+      await engine.evaluate(paste(k.paste));
+    } else {
+      try {
+        await engine.waitFor(`${byId('transcript')}.textContent === ${show(k.output)}`);
+      } catch {
+        return [`before the next line, transcript ${show(await engine.text('#transcript'))}, ` +
+          `expected ${show(k.output)}`];
+      }
+    }
+  }
+  let ended = true;
+  try {
+    await engine.waitFor(`/^exit status/.test(${byId('status')}.textContent)`);
+  } catch {
+    ended = false;
+  }
+  const problems = [];
+  const out = await engine.text('#transcript');
+  if (out !== c.output) problems.push(`transcript ${show(out)}, expected ${show(c.output)}`);
+  if (c.screen) {
+    // The terminal draws what it is written at its next frame.
+    const want = blankless(c.screen);
+    let seen = '';
+    for (let i = 0; i < 20 && (seen = blankless(await engine.evaluate(screen))) !== want; i++) {
+      await new Promise((done) => setTimeout(done, 25));
+    }
+    if (seen !== want) problems.push(`terminal ${show(seen)}, expected ${show(want)}`);
+  }
+  const status = await engine.text('#status');
+  if (status !== `exit status ${c.status}`) {
+    problems.push(`status ${show(status)}${ended ? '' : ' after 5 s'}, expected ` +
+      `${show(`exit status ${c.status}`)}`);
+  }
+  // Nothing left the page: it is the file, and it fetched nothing over the network.
+  const where = await engine.evaluate('location.href');
+  if (where !== pageUrl) problems.push(`the page went to ${where}`);
+  const fetched = await engine.evaluate("performance.getEntriesByType('resource')" +
+    '.map((e) => e.name).filter((n) => !/^(file|data|blob):/.test(n))');
+  if (fetched.length) problems.push(`the page fetched ${fetched.join(', ')}`);
+  return problems;
+}
+
+const absent = [];
+const figures = [];
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+for (const name of engineNames) {
+  let engine;
+  try {
+    engine = await launch(name, { width: 1280, height: 900, watch: '#transcript' });
+  } catch (e) {
+    check(false, `${name}: the engine starts`, e.message);
+    figures.push(`${name.padEnd(9)} open to first prompt  not measured: the engine did not start`);
+    continue;
+  }
+  if (engine.absent) {
+    absent.push(`${name}: ${engine.absent}`);
+    figures.push(`${name.padEnd(9)} open to first prompt  not measured: ${engine.absent}`);
+    continue;
+  }
+  console.log(`# ${name}: ${engine.label}`);
+  try {
+    for (const [i, c] of cases.entries()) {
+      try {
+        const problems = await play(engine, c);
+        check(problems.length === 0, `${name}: ${c.name}`, problems.join('\n  '));
+      } catch (e) {
+        check(false, `${name}: ${c.name}`, e.message);
+      }
+      if (i === 0) await engine.screenshot(join(outDir, `engine-${name}.png`));
+    }
+
+    // From opening the page to the first prompt (the page's own first text), five times in a
+    // new tab each, as the page is opened, and five times again in the same tab.
+    const loads = { tab: [], again: [] };
+    for (const kind of ['tab', 'again']) {
+      for (let i = 0; i < 5; i++) {
+        try {
+          // A load whose first text was there before it could be looked at is made again.
+          let load;
+          for (let tries = 0; tries < 3 && !(load && !load.late); tries++) {
+            if (kind === 'tab') await engine.newTab();
+            load = await open(engine);
+          }
+          loads[kind].push(load);
+        } catch (e) {
+          const where = kind === 'tab' ? 'in a new tab' : 'again in the same tab';
+          check(false, `${name}: the page opens to its first prompt (${where}, load ${i + 1} of 5)`,
+            e.message);
+        }
+      }
+    }
+    if (loads.tab.length === 5 && loads.again.length === 5) {
+      const ms = loads.tab.map((l) => l.firstText);
+      const again = loads.again.map((l) => l.firstText);
+      const late = [...loads.tab, ...loads.again].filter((l) => l.late).length;
+      const f = (x) => x.toFixed(0);
+      figures.push(`${name.padEnd(9)} open to first prompt  ${f(median(ms))} ms (median of 5 ` +
+        `loads in a new tab, ${f(Math.min(...ms))}-${f(Math.max(...ms))} ms; ` +
+        `${f(median(again))} ms again in the same tab), ${engine.label}` +
+        `${late ? `; ${late} of 10 seen only once there (three times), so at most` : ''}`);
+    } else {
+      figures.push(`${name.padEnd(9)} open to first prompt  not measured: a load failed`);
+    }
+    const outside = engine.outside();
+    check(outside.length === 0, `${name}: no request left the page (${engine.refusal})`,
+      `attempted: ${outside.join(', ')}`);
+  } finally {
+    await engine.close();
+  }
+}
+
+writeFileSync(join(outDir, 'engines-figures.txt'), `${figures.join('\n')}\n`);
+console.log(figures.join('\n'));
+const ci = process.env.CI === 'true';
+if (failures === 0 && absent.length > 0 && ci) {
+  for (const a of absent) {
+    check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
+  }
+}
+if (failures > 0) {
+  for (const a of absent) console.log(`# not run: ${a}`);
+  console.log(`engines: ${failures} failed`);
+  process.exit(1);
+}
+if (absent.length > 0) {
+  for (const a of absent) console.log(`skipped: ${a}`);
+  console.log('engines: the engines that ran passed; the others are skipped, not passed');
+  process.exit(0);
+}
+console.log('engines: all passed');
+process.exit(0);
