@@ -1,10 +1,9 @@
 // The browser page in the three engines (web/engines.mjs: Chromium, Firefox ESR and WebKitGTK,
 // each Debian's own), from file://, with the same typed sessions in each: the program's bytes
 // (the element transcript) and its exit status are each case's first assertion, then what the
-// terminal shows where a case says. The sessions are those that web/test.mjs types in Chromium,
-// and the range error. Every request that would leave the page is refused, and none may be
-// attempted; the page must stay on file:// and its resource timing hold no request over the
-// network. Each engine is started once; each case opens the page afresh. Writes a screenshot of
+// terminal shows where a case says. The sessions are the table of web/typed-sessions.mjs. Every
+// request that would leave the page is refused, and none may be attempted; the page must stay on
+// file:// and its resource timing hold no request over the network. Each engine is started once; each case opens the page afresh. Writes a screenshot of
 // each engine at 1280 pixels (engine-NAME.png), and engines-figures.txt: for each engine, the
 // median of five loads from opening the page in a new tab to the program's first prompt (and of
 // five more in that tab).
@@ -16,7 +15,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { engineNames, launch } from './engines.mjs';
-import { text } from './program-texts.mjs';
+import { cases, kLeft } from './typed-sessions.mjs';
 
 if (!process.argv[2]) {
   console.error('usage: node web/engines-test.mjs PAGE.html [OUT_DIR]');
@@ -26,74 +25,6 @@ const pagePath = resolve(process.argv[2]);
 const outDir = resolve(process.argv[3] || dirname(pagePath));
 mkdirSync(outDir, { recursive: true });
 const pageUrl = pathToFileURL(pagePath).href;
-
-const kLeft = text('left_prompt');
-const kRight = text('right_prompt');
-const kClosing = text('closing_prompt');
-const kRoot = text('root', '4.119828');
-const echo = (word) => text('echo', word);
-const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + echo(word);
-
-const ENTER = { press: 'Enter' };
-const BACKSPACE = { press: 'Backspace' };
-const CTRL_D = { press: 'Control+d' };
-// A check in the middle of a case: the program's output so far, before anything more is typed.
-const shown = (output) => ({ output });
-
-// What is typed, what the program writes (the transcript: its standard output alone), its exit
-// status, and where given, what the terminal shows: the output with what was typed echoed.
-const cases = [
-  {
-    name: 'a session typed line by line: every prompt before its answer',
-    keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
-      'q', ENTER],
-    output: dialogue(kRoot, 'q'), status: 0,
-    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-  {
-    name: 'both ends and the word on one line: the whole session at once',
-    keys: ['0 5 q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
-  },
-  {
-    name: 'a word for an end: the error, and the word at the closing prompt',
-    keys: ['abc', ENTER], output: dialogue(text('not_a_number'), 'abc'), status: 2,
-  },
-  {
-    name: 'a NaN end: 2000 halvings, not converged',
-    keys: ['nan', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(text('not_converged'), 'q'),
-    status: 1,
-  },
-  {
-    name: 'the same sign at both ends: the range error',
-    keys: ['0 1 q', ENTER], output: dialogue(text('range_error'), 'q'), status: 0,
-  },
-  {
-    name: 'Ctrl-D at the first prompt: the end of the input',
-    keys: [CTRL_D], output: dialogue(text('not_a_number'), ''), status: 2,
-    screen: kLeft + kRight + text('not_a_number') + kClosing + echo(''),
-  },
-  {
-    name: 'Ctrl-D after a word: the line is sent without a newline, then the end',
-    keys: ['0', ENTER, '5', CTRL_D, shown(kLeft + kRight), CTRL_D],
-    output: dialogue(kRoot, ''), status: 0,
-  },
-  {
-    name: 'a 150-character word: 99 echoed',
-    keys: ['0', ENTER, '5', ENTER, 'w'.repeat(150), ENTER],
-    output: dialogue(kRoot, 'w'.repeat(99)), status: 0,
-  },
-  {
-    name: 'Backspace while typing an end: the edited number is read',
-    keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
-    status: 0,
-    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-  {
-    name: 'lines pasted ahead of the program: echoed at once, none lost',
-    keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
-    screen: `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-];
 
 // Pasted as a person pastes: the browser's paste event on the terminal, with the text. Firefox
 // gives a paste event made by a script a clipboard of its own, filled from its own two members,

@@ -1,8 +1,11 @@
 // The browser page in a real browser: Debian's chromium, headless, driven by playwright-core
 // (from the lockfile; no browser is downloaded). The page is opened from file://, every request
-// that would leave it is refused, and keys are typed as a person types them. Writes a
-// screenshot and the page's figures (its size, and the time from opening it to the first prompt)
-// beside the page.
+// that would leave it is refused, and keys are typed as a person types them. The typed sessions
+// of web/typed-sessions.mjs run in every engine (web/engines-test.mjs); this test takes the
+// first of them, then what Chromium alone is asked here: running again by keyboard, the saved
+// file, the plot, the search (web/test-search.mjs), phone width, no WebAssembly, a static web
+// server. Writes a screenshot and the page's figures (its size, and the time from opening it to
+// the first prompt) beside the page.
 // usage: node web/test.mjs PAGE.html [OUT_DIR [PLOT.svg]]   (chromium from NIBUNHOU_CHROMIUM,
 // or on PATH)
 import { execFileSync } from 'node:child_process';
@@ -11,7 +14,9 @@ import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { text } from './program-texts.mjs';
 import { testSearch } from './test-search.mjs';
+import { ENTER, cases, dialogue, kLeft, kRoot } from './typed-sessions.mjs';
 
 const pagePath = resolve(process.argv[2] || '');
 if (!process.argv[2]) {
@@ -27,83 +32,6 @@ const pageUrl = pathToFileURL(pagePath).href;
 const executablePath =
   process.env.NIBUNHOU_CHROMIUM ||
   execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-
-// The program's texts, from the tests' one table of them (tests/program-texts.txt: NAME "TEXT",
-// with \n and \\ the escapes, and %f or %s where a value goes).
-const texts = new Map();
-for (const line of readFileSync(new URL('../tests/program-texts.txt', import.meta.url), 'utf8')
-  .split('\n')) {
-  const entry = /^([a-z_]+) "(.*)"$/.exec(line);
-  if (entry) texts.set(entry[1], entry[2].replace(/\\(.)/g, (_, c) => (c === 'n' ? '\n' : c)));
-}
-function text(name, value) {
-  if (!texts.has(name)) throw new Error(`tests/program-texts.txt has no text ${name}`);
-  return value === undefined ? texts.get(name) : texts.get(name).replace(/%[fs]/, () => value);
-}
-const kLeft = text('left_prompt');
-const kRight = text('right_prompt');
-const kClosing = text('closing_prompt');
-const kNotANumber = text('not_a_number');
-const kNotConverged = text('not_converged');
-const kRoot = text('root', '4.119828');
-const echo = (word) => text('echo', word);
-const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + echo(word);
-
-const ENTER = { press: 'Enter' };
-const BACKSPACE = { press: 'Backspace' };
-const CTRL_D = { press: 'Control+d' };
-// A check in the middle of a case: the program's output so far, before anything more is typed.
-const shown = (output) => ({ output });
-
-// What is typed, what the program writes (the transcript: its standard output alone), its exit
-// status, and where given, what the terminal shows: the output with what was typed echoed.
-const cases = [
-  {
-    name: 'a session typed line by line: every prompt before its answer',
-    keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
-      'q', ENTER],
-    output: dialogue(kRoot, 'q'), status: 0,
-    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-  {
-    name: 'a word for an end: the error, and the word at the closing prompt',
-    keys: ['abc', ENTER], output: dialogue(kNotANumber, 'abc'), status: 2,
-  },
-  {
-    name: 'a NaN end: not converged',
-    keys: ['nan', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kNotConverged, 'q'), status: 1,
-  },
-  {
-    name: 'Ctrl-D at the first prompt: the end of the input',
-    keys: [CTRL_D], output: dialogue(kNotANumber, ''), status: 2,
-    screen: kLeft + kRight + kNotANumber + kClosing + echo(''),
-  },
-  {
-    name: 'both ends and the word on one line: the whole session at once',
-    keys: ['0 5 q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
-  },
-  {
-    name: 'a 150-character word: 99 echoed',
-    keys: ['0', ENTER, '5', ENTER, 'w'.repeat(150), ENTER],
-    output: dialogue(kRoot, 'w'.repeat(99)), status: 0,
-  },
-  {
-    name: 'Backspace while typing an end: the edited number is read',
-    keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
-    status: 0,
-    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-  {
-    name: 'Ctrl-D after a word: the line is sent without a newline, then the end',
-    keys: ['0', ENTER, '5', CTRL_D, shown(kLeft + kRight), CTRL_D],
-    output: dialogue(kRoot, ''), status: 0,
-  },
-  {
-    name: 'lines pasted ahead of the program: echoed at once, none lost',
-    keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
-    screen: `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-];
 
 let failures = 0;
 function check(ok, name, detail) {
@@ -203,39 +131,38 @@ check(await page.evaluate(() =>
   document.getElementById('terminal').contains(document.activeElement)),
 'clicking the terminal gives it the keyboard');
 
-let fresh = true;
-for (const [i, c] of cases.entries()) {
+// The typed sessions run in every engine, Chromium among them (web/engines-test.mjs, the test
+// web.engines). Here the first of them gives the screenshot, and then the keyboard alone runs the
+// program again: Tab from the terminal to the button, Enter.
+let fresh = false;
+{
+  const c = cases[0];
   try {
-    if (!fresh) {
-      // Run again, with the keyboard alone: Tab from the terminal to the button, Enter.
-      await page.keyboard.press('Tab');
-      const focused = await page.evaluate(() => document.activeElement.id);
-      if (focused !== 'again') throw new Error(`Tab from the terminal reached "${focused}"`);
-      await page.keyboard.press('Enter');
-      await transcriptIs(page, kLeft);
-      await statusIs(page, 'running');
-    }
     await play(page, c);
     const out = await transcript(page);
+    // The terminal draws what it is written at its next frame.
+    await page.waitForTimeout(100);
+    const s = await screen(page);
     const problems = [];
     if (out !== c.output) problems.push(`transcript ${show(out)}, expected ${show(c.output)}`);
-    if (c.screen) {
-      // The terminal draws what it is written at its next frame.
-      await page.waitForTimeout(100);
-      const s = await screen(page);
-      const want = blankless(c.screen);
-      if (s !== want) problems.push(`terminal ${show(s)}, expected ${show(want)}`);
-    }
+    if (s !== blankless(c.screen)) problems.push(`terminal ${show(s)}`);
     check(problems.length === 0, c.name, problems.join('\n  '));
-    fresh = false;
   } catch (e) {
     check(false, c.name, e.message);
-    await page.goto(pageUrl);
-    await transcriptIs(page, kLeft);
-    await page.click('#terminal');
-    fresh = true;
   }
-  if (i === 0) await page.screenshot({ path: join(outDir, 'screenshot.png'), fullPage: true });
+  await page.screenshot({ path: join(outDir, 'screenshot.png'), fullPage: true });
+  try {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => document.activeElement.id);
+    if (focused !== 'again') throw new Error(`Tab from the terminal reached "${focused}"`);
+    await page.keyboard.press('Enter');
+    await transcriptIs(page, kLeft);
+    await statusIs(page, 'running');
+    check(true, 'Tab from the terminal, then Enter, runs the program again');
+    fresh = true;
+  } catch (e) {
+    check(false, 'Tab from the terminal, then Enter, runs the program again', e.message);
+  }
 }
 
 // The button saves the program's bytes as they are, the last text without a newline included.
