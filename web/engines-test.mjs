@@ -10,19 +10,23 @@
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; where anything failed, it is only named.
-// usage: node web/engines-test.mjs PAGE.html [OUT_DIR]   (the programs: see web/engines.mjs)
+// usage: node web/engines-test.mjs [--figures] PAGE.html [OUT_DIR]   (the programs: see
+// web/engines.mjs)
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { engineNames, launch } from './engines.mjs';
 import { cases, kLeft } from './typed-sessions.mjs';
 
-if (!process.argv[2]) {
-  console.error('usage: node web/engines-test.mjs PAGE.html [OUT_DIR]');
+if (!process.argv.slice(2).some((a) => a !== '--figures')) {
+  console.error('usage: node web/engines-test.mjs [--figures] PAGE.html [OUT_DIR]');
   process.exit(2);
 }
-const pagePath = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3] || dirname(pagePath));
+// With --figures (make bench), each engine's time from opening the page to the first prompt too.
+const figuresWanted = process.argv.includes('--figures');
+const [pageArg, outArg] = process.argv.slice(2).filter((a) => a !== '--figures');
+const pagePath = resolve(pageArg);
+const outDir = resolve(outArg || dirname(pagePath));
 mkdirSync(outDir, { recursive: true });
 const pageUrl = pathToFileURL(pagePath).href;
 
@@ -63,9 +67,18 @@ async function open(engine) {
   return opened;
 }
 
-// The problems with one case, the program's bytes and its status first.
-async function play(engine, c) {
-  await open(engine);
+// Runs the program again from the start, as a person does: the button "Run it again".
+async function again(engine) {
+  await engine.click('#again');
+  await engine.waitFor(`${byId('transcript')}.textContent === ${show(kLeft)} && ` +
+    `${byId('status')}.textContent === 'running'`);
+}
+
+// The problems with one case, the program's bytes and its status first. The page is opened
+// afresh for it, or, where `fresh` is false, the program run again on the page the last case left.
+async function play(engine, c, fresh) {
+  if (fresh) await open(engine);
+  else await again(engine);
   await engine.click('#terminal');
   for (const k of c.keys) {
     if (typeof k === 'string') {
@@ -134,20 +147,28 @@ for (const name of engineNames) {
   }
   console.log(`# ${name}: ${engine.label}`);
   try {
+    // The page is opened once, and the program run again for each case after it; a case that
+    // fails leaves the next one a page opened afresh.
+    let fresh = true;
     for (const [i, c] of cases.entries()) {
       try {
-        const problems = await play(engine, c);
+        const problems = await play(engine, c, fresh);
         check(problems.length === 0, `${name}: ${c.name}`, problems.join('\n  '));
+        fresh = problems.length > 0;
       } catch (e) {
         check(false, `${name}: ${c.name}`, e.message);
+        fresh = true;
       }
       if (i === 0) await engine.screenshot(join(outDir, `engine-${name}.png`));
+    }
+    if (!figuresWanted) {
+      figures.push(`${name.padEnd(9)} open to first prompt  not measured (--figures measures it)`);
     }
 
     // From opening the page to the first prompt (the page's own first text), five times in a
     // new tab each, as the page is opened, and five times again in the same tab.
     const loads = { tab: [], again: [] };
-    for (const kind of ['tab', 'again']) {
+    for (const kind of figuresWanted ? ['tab', 'again'] : []) {
       for (let i = 0; i < 5; i++) {
         try {
           // A load whose first text was there before it could be looked at is made again.
@@ -164,7 +185,9 @@ for (const name of engineNames) {
         }
       }
     }
-    if (loads.tab.length === 5 && loads.again.length === 5) {
+    if (!figuresWanted) {
+      // Measured by make bench alone.
+    } else if (loads.tab.length === 5 && loads.again.length === 5) {
       const ms = loads.tab.map((l) => l.firstText);
       const again = loads.again.map((l) => l.firstText);
       const late = [...loads.tab, ...loads.again].filter((l) => l.late).length;
