@@ -18,10 +18,13 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "program_texts.h"
 #include "streams.h"
 
 namespace {
 
+using program_texts::text;
+using property_streams::printable;
 using std::chrono::milliseconds;
 
 // One halving as the observer writes it: the bits of left, right, mid, f(mid), the width and
@@ -175,24 +178,10 @@ class PageRuns {
   size_t begin_ = 0;
 };
 
-std::string printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    }
-  }
-  return out;
-}
-
 // The line that ends the halvings' part of the output: what the search came to.
 std::string outcome_of(const std::string& out) {
-  const std::string prompts = "left number\nright number\n";
-  const size_t closing = out.find("end, input moji-key");
+  const std::string prompts = text("left_prompt") + text("right_prompt");
+  const size_t closing = out.find(text("closing_prompt"));
   if (out.compare(0, prompts.size(), prompts) != 0 || closing == std::string::npos) return out;
   return out.substr(prompts.size(), closing - prompts.size());
 }
@@ -256,8 +245,8 @@ TEST(Halvings, OfTheOutcomeTableAreTheX87UnitsBitForBit) {
     // The root printed is the midpoint of the last halving.
     if (c.halvings > 0 && plain.status == 0) {
       char printed[64];
-      std::snprintf(printed, sizeof printed, "kai %f\n", double_of(mine.back().bits[2]));
-      EXPECT_EQ(outcome_of(ours.out), printed);
+      std::snprintf(printed, sizeof printed, "%f", double_of(mine.back().bits[2]));
+      EXPECT_EQ(outcome_of(ours.out), text("root", printed));
     }
     if (HasFailure()) return;
   }
@@ -286,8 +275,7 @@ TEST_P(PropertyStreams, HalvingsAreTheX87UnitsBitForBit) {
     if (mine.empty()) {
       // No halving: the ends were no numbers, or f has the same sign at both.
       const std::string outcome = outcome_of(ours.out);
-      EXPECT_TRUE(outcome == "error ,suuji wo nyuuryoku site kudasai\n" ||
-                  outcome == "error ,han-i wo minaosite kudasai \n\n")
+      EXPECT_TRUE(outcome == text("not_a_number") || outcome == text("range_error"))
           << printable(outcome);
       if (HasFailure()) return;
       continue;

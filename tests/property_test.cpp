@@ -35,6 +35,7 @@ using program_texts::text;
 using property_streams::kSeed;
 using property_streams::kShards;
 using property_streams::kStreamsPerShard;
+using property_streams::printable;
 using property_streams::Streams;
 
 const std::string kPrompts = text("left_prompt") + text("right_prompt");
@@ -172,20 +173,6 @@ bool same_sign_at_both_ends(double left, double right) {
   return product > 0;
 }
 #endif
-
-std::string printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7f && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 // Whether `line` is the root's line, with the root as "%f" prints it (digits, a point and six
 // decimals); the root is then in `root`.

@@ -107,6 +107,22 @@ class Streams {
   std::mt19937_64 rng_;
 };
 
+// `s` as a C string's contents, printable characters as they are and every other byte as \xHH,
+// for the tests' messages about a stream.
+inline std::string printable(const std::string& s) {
+  std::string out;
+  for (const unsigned char c : s) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 }  // namespace property_streams
 
 #endif
