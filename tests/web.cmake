@@ -122,3 +122,15 @@ add_test(NAME web.engines
     ${PROJECT_BINARY_DIR}/web)
 set_tests_properties(web.engines PROPERTIES ENVIRONMENT "${engines_env}"
   SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+
+# How the page looks and how it is read, in the same three engines (web/test-look.mjs): a session
+# typed line by line, the program's bytes and exit status first; axe-core (pinned by the lockfile)
+# finds nothing for WCAG 2.1 A and AA before, during and after a run; the output announced as it
+# comes; every control reached and used by keyboard; at 1280 and at 360 pixels every line of the
+# program one row of the terminal, every character one cell, no scroll bar; scrolling back by
+# keyboard and wheel. Writes web-ENGINE-1280.png and web-ENGINE-360.png (docs/ holds copies).
+add_test(NAME web.look
+  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test-look.mjs ${web_page}
+    ${PROJECT_BINARY_DIR}/web)
+set_tests_properties(web.look PROPERTIES ENVIRONMENT "${engines_env}"
+  SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)

@@ -24,6 +24,17 @@
 //   await engine.waitFor(expression, timeout)    until the expression is true (it throws at the
 //                                                timeout, 5 s by default)
 //   await engine.screenshot(path)                the viewport, as a PNG
+//   await engine.resize(width, height)           the viewport's size, in CSS pixels (the page
+//                                                gets its resize event); resolves with the size
+//                                                it got: WebKit's window has a smallest width
+//   await engine.inject(source)                  a script's source run in the page, as a script
+//                                                element's would be (its globals stay)
+//   await engine.visit(url)                      a new document of url, without the watch: resolves
+//                                                when it has loaded
+//   await engine.frame(selector)                 WebKit: what follows (evaluate, keys) goes to the
+//                                                document of that iframe, or with null, to the
+//                                                page again; engine.screenshot(path, selector)
+//                                                takes the element alone
 //   engine.outside()        every request that would have left the page (file://, data: and blob:
 //                           stay); each was refused
 //   engine.refusal          how they are refused
@@ -109,6 +120,10 @@ class Engine {
     this.refused = [];
   }
 
+  inject(source) {
+    return this.evaluate(`((0, eval)(${JSON.stringify(source)}), true)`);
+  }
+
   text(selector) {
     return this.evaluate(`document.querySelector(${JSON.stringify(selector)}).textContent`);
   }
@@ -120,6 +135,21 @@ class Engine {
 
   outside() {
     return [...new Set(this.refused)];
+  }
+
+  async visit(url) {
+    this.pages.add(url);
+    await this.goto(url);
+    const loaded = `location.href === ${JSON.stringify(url)} && document.readyState === 'complete'`;
+    for (const end = Date.now() + 10000; ;) {
+      try {
+        if (await this.evaluate(loaded)) return;
+      } catch {
+        // the script met the old document as it went
+      }
+      if (Date.now() > end) throw new Error(`${url} did not load within 10 s`);
+      await sleep(10);
+    }
   }
 
   async opened(url) {
@@ -183,6 +213,11 @@ class Chromium extends Engine {
     }
   }
   screenshot(path) { return this.page.screenshot({ path }); }
+  goto(url) { return this.page.goto(url); }
+  async resize(width, height) {
+    await this.page.setViewportSize({ width, height });
+    return { width, height };
+  }
   close() { return this.browser.close(); }
 }
 
@@ -245,6 +280,11 @@ class Firefox extends Engine {
     }
   }
   screenshot(path) { return this.page.screenshot({ path }); }
+  goto(url) { return this.page.goto(url); }
+  async resize(width, height) {
+    await this.page.setViewport({ width, height });
+    return { width, height };
+  }
   close() { return this.browser.close(); }
 }
 
@@ -423,7 +463,11 @@ class WebKit extends Engine {
   type(text) { return this.driver.actions().sendKeys(text).perform(); }
   press(key) {
     const names = { Enter: this.Key.ENTER, Tab: this.Key.TAB, Backspace: this.Key.BACK_SPACE,
-      Control: this.Key.CONTROL, Shift: this.Key.SHIFT, Alt: this.Key.ALT };
+      Control: this.Key.CONTROL, Shift: this.Key.SHIFT, Alt: this.Key.ALT,
+      PageUp: this.Key.PAGE_UP, PageDown: this.Key.PAGE_DOWN, Home: this.Key.HOME,
+      End: this.Key.END, Space: this.Key.SPACE, ArrowLeft: this.Key.ARROW_LEFT,
+      ArrowRight: this.Key.ARROW_RIGHT, ArrowUp: this.Key.ARROW_UP,
+      ArrowDown: this.Key.ARROW_DOWN };
     const keys = key.split('+').map((k) => names[k] || (k.length === 1 ? k : undefined));
     if (keys.includes(undefined)) throw new Error(`no key ${key}`);
     let actions = this.driver.actions();
@@ -444,9 +488,36 @@ class WebKit extends Engine {
       await sleep(10);
     }
   }
-  async screenshot(path) {
-    writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+  async screenshot(path, selector) {
+    const shot = selector
+      ? await (await this.driver.findElement(this.By.css(selector))).takeScreenshot()
+      : await this.driver.takeScreenshot();
+    writeFileSync(path, Buffer.from(shot, 'base64'));
   }
+  // The window is sized, then again by what its frame and bars take from the viewport; GTK keeps
+  // it at least as wide as its bar of buttons.
+  async resize(width, height) {
+    const window = this.driver.manage().window();
+    let rect = { x: 0, y: 0, width, height };
+    let inner = [];
+    for (let i = 0; i < 3; i++) {
+      await window.setRect(rect);
+      const was = inner;
+      inner = await this.evaluate('[innerWidth, innerHeight]');
+      if ((inner[0] === width && inner[1] === height) ||
+        (inner[0] === was[0] && inner[1] === was[1])) break;
+      // The bars only take from the viewport: the window is never smaller than asked.
+      rect = { x: 0, y: 0, width: Math.max(width, rect.width + width - inner[0]),
+        height: Math.max(height, rect.height + height - inner[1]) };
+    }
+    this.size = rect;
+    return { width: inner[0], height: inner[1] };
+  }
+  async frame(selector) {
+    if (selector === null) return this.driver.switchTo().defaultContent();
+    return this.driver.switchTo().frame(await this.driver.findElement(this.By.css(selector)));
+  }
+  goto(url) { return this.driver.get(url); }
   async close() {
     try {
       await this.driver.quit();

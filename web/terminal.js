@@ -15,6 +15,7 @@
   var save = document.getElementById('save');
   var reader = document.getElementById('reader');
   var container = document.getElementById('terminal');
+  var spoken = document.getElementById('spoken');
 
   function unavailable(reason) {
     var sentence = document.getElementById('no-wasm');
@@ -28,18 +29,58 @@
     return;
   }
 
+  // The system's monospace font, the same in every engine: xterm.js's own choice, Courier, is
+  // Nimbus Mono PS on Linux, whose "ff" ligature WebKit measures as one cell for two letters.
+  var kFont = 'ui-monospace, Menlo, Consolas, "Liberation Mono", "DejaVu Sans Mono", monospace';
+  var kLargest = 15;   // px, the font's size where there is room
+  var kSmallest = 10;  // px, the smallest it is made
+  // The program's longest line, its closing prompt, is 51 characters: the terminal has at least
+  // as many columns, so that no line of the program is broken in the middle of a word.
+  var kColumns = 51;
   var term = new Terminal({
     convertEol: true,  // the program writes \n; a terminal's output processing starts a line
     cursorBlink: false,
-    fontSize: 15,
+    fontFamily: kFont,
+    fontSize: kLargest,
+    letterSpacing: 0,
     rows: 16,
     scrollback: 1000
   });
   var fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
   term.open(container);
-  fit.fit();
-  window.addEventListener('resize', function () { fit.fit(); });
+  // The font's advance per pixel of its size, as xterm.js measures it (on a canvas).
+  var advance = (function () {
+    var context = document.createElement('canvas').getContext('2d');
+    context.font = '100px ' + kFont;
+    return context.measureText('W').width / 100 || 0.6;
+  })();
+  // The font as large as it can be, up to 15 px, with kColumns columns in the terminal's width,
+  // and the terminal fitted to its box; where even 10 px is too large, the terminal keeps
+  // kColumns columns and scrolls sideways.
+  function fitTerminal() {
+    var width = parseFloat(getComputedStyle(container).width);
+    var size = Math.floor(width / (kColumns * advance));
+    size = Math.min(kLargest, Math.max(kSmallest, size || kLargest));
+    // The columns of the whole width, at the cell's width as drawn (an engine may round a small
+    // font's advance up to a whole pixel: then a pixel smaller), as the fit addon would leave
+    // room for a scroll bar, which is hidden (page.html).
+    var cols;
+    for (;;) {
+      if (term.options.fontSize !== size) term.options.fontSize = size;
+      var cell = container.querySelector('.xterm-screen').getBoundingClientRect().width / term.cols;
+      cols = Math.floor(width / cell + 1e-6) || 0;
+      if (cols >= kColumns || size <= kSmallest) break;
+      size -= 1;
+    }
+    cols = Math.max(kColumns, cols);
+    // The rows as the fit addon makes them.
+    var fitted = fit.proposeDimensions();
+    if (!fitted) return;
+    if (cols !== term.cols || fitted.rows !== term.rows) term.resize(cols, fitted.rows);
+  }
+  fitTerminal();
+  window.addEventListener('resize', fitTerminal);
   container.addEventListener('click', function () { term.focus(); });
   // Tab moves the keyboard on to the next control, as everywhere else on the page.
   term.attachCustomKeyEventHandler(function (e) { return e.key !== 'Tab'; });
@@ -81,6 +122,7 @@
     }
     // The output so far is the start of the new one: only what follows it is new.
     term.write(result.output.subarray(output.length));
+    announce(result.output.subarray(output.length));
     output = result.output;
     transcript.textContent = decoder.decode(output);
     // The search, once the run is past it (at the closing prompt, or at its end), laid out
@@ -89,6 +131,18 @@
     nibunhouSearch.show(result.halvings, transcript.textContent, result.status, compiled);
     performance.mark('nibunhou-search-ready');
     if (result.status !== null) finish(result.status, '');
+  }
+
+  // The program's output is announced as it comes: each new piece of it, as text, is added to
+  // a polite live region (a log), which says what is added and not again what it holds. What
+  // was typed is not in it: the screen reader says the keys as they are typed.
+  var speech;  // decodes the pieces, a character split between two of them included
+  function announce(bytes) {
+    var piece = speech.decode(bytes, { stream: true });
+    if (piece.trim() === '') return;
+    var line = document.createElement('div');
+    line.textContent = piece;
+    spoken.appendChild(line);
   }
 
   function finish(status, problem) {
@@ -104,6 +158,8 @@
     line = [];
     output = new Uint8Array(0);
     exitStatus = null;
+    speech = new TextDecoder();
+    spoken.replaceChildren();
     term.reset();
     statusElement.textContent = 'running';
     again.hidden = true;
@@ -177,6 +233,12 @@
   // default, as it leaves out the input events of some on-screen keyboards.
   reader.addEventListener('change', function () {
     term.options.screenReaderMode = reader.checked;
+  });
+  // xterm.js's mode for screen readers has a live region of its own, which would say the
+  // output a second time: the log above says it.
+  reader.addEventListener('change', function () {
+    var own = container.querySelector('.live-region');
+    if (own) own.setAttribute('aria-live', 'off');
   });
   save.addEventListener('click', function () {
     var link = document.createElement('a');
