@@ -5,18 +5,21 @@
 // page does not prevent it, the editing that the browser does in it), in one task or in several:
 //   text       insertText a character at a time, or a word at once; composition, a word a
 //              composition; keydowns of keyCode 229 with the text in the same task, or in a later
-//              one; and Chromium's own IME, committed text and composition (Input.insertText and
-//              Input.imeSetComposition of the DevTools protocol), whose events the browser makes;
+//              one; a paste from the keyboard's clipboard; and Chromium's own IME, committed text
+//              and composition (Input.insertText and Input.imeSetComposition of the DevTools
+//              protocol), whose events and editing the browser makes itself;
 //   Enter      a keydown 13; an input of its own: insertLineBreak, insertParagraph, or an
 //              insertLineBreak that cannot be cancelled, as during a composition; Chromium's own
 //              Enter key;
-//   Backspace  deleteContentBackward.
-// Every way of text is typed with its sessions under the screen-reader switch off and on, Enter
-// and Backspace coming in each of their ways in turn. The program's bytes (the element
-// transcript) and its exit status are each session's first assertion, then, for the session typed
-// line by line, the prompts before each answer and what the terminal shows. A tap on the
-// terminal gives the keyboard to where the typing goes. The page is opened once; "Run it again"
-// starts each session. Every request that would leave the page is refused and fails the test.
+//   Backspace  deleteContentBackward, after a keydown 229 where the way of text has one; with
+//              Chromium's IME, Chromium's own Backspace key.
+// Every way of text is typed with every session under the screen-reader switch off and on, Enter
+// coming in each of its ways in turn. The program's bytes (the element transcript) and its exit
+// status are each session's first assertion, then, for the session typed line by line, the
+// prompts before each answer and what the terminal shows (the echo: each character once). A tap
+// on the terminal gives the keyboard to where the typing goes, and Tab goes on from there to the
+// buttons. The page is opened once; "Run it again" starts each session. Every request that
+// would leave the page is refused and fails the test.
 // usage: node web/test-phone.mjs PAGE.html [OUT_DIR]   (chromium from NIBUNHOU_CHROMIUM, or on
 // PATH)
 import { execFileSync } from 'node:child_process';
@@ -149,6 +152,7 @@ const keyboard = () => {
         key('keyup', 229);
       }
     },
+    'insertFromPaste, a piece at a time': async (t) => { edit('insertFromPaste', null, t); },
     'keydown 229, the text in a later task': async (t) => {
       for (const c of t) {
         key('keydown', 229);
@@ -339,7 +343,32 @@ for (const reader of ['off', 'on']) {
     }
   }
 }
-await page.screenshot({ path: join(outDir, 'phone.png') });
+
+// Lines pasted ahead of the program: echoed at once, each sent, none lost; then Tab from the field
+// goes on to the buttons.
+{
+  const name = 'lines pasted ahead of the program, then a word and Enter';
+  const want = dialogue(kRoot, 'q');
+  try {
+    await page.tap('#again');
+    await becomes('transcript', () => read('transcript'), kLeft);
+    await page.evaluate(() => window.softKeyboard.text('insertFromPaste, a piece at a time',
+      '0\n5\n'));
+    await page.evaluate(() => window.softKeyboard.text('insertText, a word at once', 'q'));
+    await page.evaluate(() => window.softKeyboard.enter('keydown 13'));
+    await becomes('transcript', () => read('transcript'), want);
+    await becomes('status', () => read('status'), 'exit status 0');
+    await becomes('terminal', screen, blankless(rowsAt(
+      `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`, await columns())));
+    check(true, name);
+  } catch (e) {
+    check(false, name, e.message);
+  }
+  await page.screenshot({ path: join(outDir, 'phone.png') });
+  await page.keyboard.press('Tab');
+  const next = await typingTarget();
+  check(next === 'again', 'Tab from the line field goes on to the buttons', `it reached ${show(next)}`);
+}
 
 check(errors.length === 0, 'no script errors', errors.join('; '));
 check(attempted.length === 0, 'no request left the page', attempted.join(', '));
