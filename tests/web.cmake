@@ -134,3 +134,16 @@ add_test(NAME web.look
     ${PROJECT_BINARY_DIR}/web)
 set_tests_properties(web.look PROPERTIES ENVIRONMENT "${engines_env}"
   SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+
+# The page on an emulated touch phone in Debian's chromium (web/test-phone.mjs): each way in which
+# on-screen keyboards deliver text, Enter and Backspace, with the screen-reader switch off and on;
+# the program's bytes and exit status first, and a tap on the terminal gives the typing its field.
+if(NOT NIBUNHOU_CHROMIUM)
+  nibunhou_missing_toolchain(web.phone "the page's phone test needs the Debian package chromium")
+else()
+  add_test(NAME web.phone
+    COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test-phone.mjs ${web_page}
+      ${PROJECT_BINARY_DIR}/web)
+  set_tests_properties(web.phone PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
+    FIXTURES_REQUIRED release)
+endif()

@@ -81,7 +81,7 @@
   }
   fitTerminal();
   window.addEventListener('resize', fitTerminal);
-  container.addEventListener('click', function () { term.focus(); });
+  container.addEventListener('click', function () { focusTyping(); });
   // Tab moves the keyboard on to the next control, as everywhere else on the page.
   term.attachCustomKeyEventHandler(function (e) { return e.key !== 'Tab'; });
 
@@ -160,6 +160,8 @@
     exitStatus = null;
     speech = new TextDecoder();
     spoken.replaceChildren();
+    field.value = '';
+    fieldLine = '';
     term.reset();
     statusElement.textContent = 'running';
     again.hidden = true;
@@ -190,7 +192,7 @@
   // The line discipline. Keys come one event at a time, and a run is synchronous, so a key
   // pressed during one waits in the browser's queue and is handled after it. Text pasted in one
   // piece is echoed as typed ahead, and the program runs once on all the lines it sends.
-  term.onData(function (data) {
+  function typed(data) {
     if (exitStatus !== null) return;
     var chars = Array.from(data);
     var sent = false;
@@ -227,10 +229,101 @@
       }
     }
     if (sent) run();
+  }
+  term.onData(typed);
+
+  // Phones and tablets. Their on-screen keyboards deliver text in many ways: insertText,
+  // composition, keydowns of keyCode 229 whose text comes in the same task or a later one, and an
+  // Enter as a keydown 13 or as insertLineBreak or insertParagraph alone; xterm.js's hidden
+  // textarea misses some of them, and more in its screen reader mode. Where the main pointer is a
+  // finger, the typing goes instead to a field of the page's own (#line-field, a textarea over
+  // the terminal that is not seen), as web REPLs do. Its value is the line being typed: whatever
+  // changed it, the line discipline gets the change (what was rubbed out as Backspaces, what is
+  // new as typed, each line break as Enter), so nothing is lost and nothing comes twice. The
+  // terminal still shows everything, and a tap on it gives the field the keyboard.
+  var field = document.getElementById('line-field');
+  var touch = window.matchMedia('(pointer: coarse)');
+  var fieldLine = '';  // the part of the field's value that the line discipline has been given
+
+  // What the line discipline is given to turn the line it was given into this one: as many
+  // Backspaces as characters after the common start, then the rest of the new line.
+  function edit(from, to) {
+    var a = Array.from(from);
+    var b = Array.from(to);
+    var n = 0;
+    while (n < a.length && n < b.length && a[n] === b[n]) n++;
+    return '\x7f'.repeat(a.length - n) + b.slice(n).join('');
+  }
+  // The field's value as it is now: every line in it but the last is sent, and the last stays.
+  function fromField() {
+    var lines = field.value.split(/\r\n|\r|\n/).map(function (l) {
+      return l.replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '');  // control characters are not text
+    });
+    var data = edit(fieldLine, lines[0]);
+    for (var i = 1; i < lines.length; i++) data += '\r' + lines[i];
+    fieldLine = lines[lines.length - 1];
+    if (lines.length > 1) field.value = fieldLine;
+    if (data !== '') typed(data);
+  }
+  // Enter, or Ctrl-D: the field's line is ended (with key '\r' or '\x04').
+  function endField(key) {
+    fromField();
+    field.value = '';
+    fieldLine = '';
+    typed(key);
+  }
+  field.addEventListener('keydown', function (e) {
+    if (e.isComposing || e.keyCode === 229) return;  // the keyboard's own: its text comes as input
+    if (e.key === 'Enter' || e.keyCode === 13) {
+      e.preventDefault();
+      endField('\r');
+    } else if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'd' || e.key === 'u')) {
+      e.preventDefault();
+      if (e.key === 'd') {
+        endField('\x04');
+      } else {
+        field.value = '';
+        fromField();
+      }
+    }
   });
+  // An Enter that comes as an input of its own. Where the keyboard lets it be cancelled it is
+  // the end of the line here; where not, its line break comes in the value.
+  field.addEventListener('beforeinput', function (e) {
+    if (e.inputType !== 'insertLineBreak' && e.inputType !== 'insertParagraph') return;
+    e.preventDefault();
+    if (e.defaultPrevented) endField('\r');
+  });
+  // Whatever else changed the value: fromField only gives what is new, however often it is called.
+  field.addEventListener('input', fromField);
+  field.addEventListener('compositionend', fromField);
+  field.addEventListener('keyup', fromField);
+  // xterm.js draws its cursor hollow while its own textarea is not focused.
+  field.addEventListener('focus', function () { term.options.cursorInactiveStyle = 'block'; });
+  field.addEventListener('blur', function () { term.options.cursorInactiveStyle = 'outline'; });
+  // Where the typing goes: the field or xterm.js's textarea, never both. xterm.js focuses its
+  // textarea on a tap, so that focus is handed on.
+  term.textarea.addEventListener('focus', function () { if (touch.matches) field.focus(); });
+  function useField() {
+    field.hidden = !touch.matches;
+    term.textarea.tabIndex = touch.matches ? -1 : 0;
+    if (!touch.matches && document.activeElement === field) term.focus();
+  }
+  function focusTyping() {
+    if (!touch.matches) {
+      term.focus();
+      return;
+    }
+    // Focused again, so that the keyboard comes up on a tap when the field had the focus.
+    if (document.activeElement === field) field.blur();
+    field.focus({ preventScroll: true });
+  }
+  if (touch.addEventListener) touch.addEventListener('change', useField);
+  useField();
 
   // xterm.js's own mode for screen readers, which reads out what the program writes; off by
-  // default, as it leaves out the input events of some on-screen keyboards.
+  // default, as it leaves out the input events of some on-screen keyboards where the typing goes
+  // to xterm.js's textarea (on phones it goes to the line field).
   reader.addEventListener('change', function () {
     term.options.screenReaderMode = reader.checked;
   });
@@ -251,7 +344,7 @@
   });
   again.addEventListener('click', function () {
     start();
-    term.focus();
+    focusTyping();
   });
 
   // The program inlined as base64, compiled once; each run instantiates it afresh.
@@ -261,7 +354,7 @@
   WebAssembly.compile(bytes).then(function (module) {
     compiled = module;
     start();
-    term.focus();
+    focusTyping();
   }, function (e) {
     unavailable(String(e));
   });
