@@ -18,7 +18,7 @@
 
   function unavailable(reason) {
     var sentence = document.getElementById('no-wasm');
-    if (reason) sentence.textContent += ' (' + reason + ')';
+    if (reason) nibunhouTexts.set(sentence, 'no-wasm.because', { reason: reason });
     sentence.hidden = false;
     document.getElementById('program').hidden = true;
     document.getElementById('search-section').hidden = true;
@@ -76,7 +76,7 @@
     try {
       result = runOnce();
     } catch (e) {
-      finish(null, 'the program stopped: ' + e);
+      finish(null, String(e));
       return;
     }
     // The output so far is the start of the new one: only what follows it is new.
@@ -91,9 +91,16 @@
     if (result.status !== null) finish(result.status, '');
   }
 
+  // The status in the page's language, and in English in data-status, for machines.
+  function say(key, args) {
+    nibunhouTexts.set(statusElement, key, args);
+    statusElement.setAttribute('data-status', nibunhouTexts.english(key, args));
+  }
+
   function finish(status, problem) {
     exitStatus = status === null ? -1 : status;
-    statusElement.textContent = problem || 'exit status ' + status;
+    if (problem) say('status.stopped', { error: problem });
+    else say('status.exit', { status: status });
     again.hidden = false;
   }
 
@@ -105,7 +112,7 @@
     output = new Uint8Array(0);
     exitStatus = null;
     term.reset();
-    statusElement.textContent = 'running';
+    say('status.running');
     again.hidden = true;
     nibunhouSearch.clear();
     run();
