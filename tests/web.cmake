@@ -134,6 +134,6 @@ add_test(NAME web.lang
 set_tests_properties(web.lang PROPERTIES ENVIRONMENT "${engines_env}"
   SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
 # The page speaks the browser's language, and WebKit takes it from the locale (Chromium and
-# Firefox, as driven, say en-US): the sessions of web.engines, which read the English texts, run
-# in the C locale, whatever the machine's.
-set_property(TEST web.engines APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")
+# Firefox, as driven, say en-US): the sessions of web.engines, which read the English texts, and
+# web.lang run in the C locale, whatever the machine's.
+set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")
