@@ -256,10 +256,11 @@ var nibunhouTexts = (function () {
   }).join('');
   var link = document.getElementById('lang-switch');
 
-  // At load, the page's English is the dictionary's already (web/page.mjs sees to it).
+  // At load, the page as written is in English, the dictionary's (web/page.mjs sees to it).
   function apply(loading) {
+    if (loading && lang === 'en') return;
     document.documentElement.lang = lang;
-    var all = loading && lang === 'en' ? [] : document.querySelectorAll(keyed);
+    var all = document.querySelectorAll(keyed);
     for (var i = 0; i < all.length; i++) render(all[i]);
     // The switch offers the other language, named in itself.
     var other = lang === 'ja' ? 'en' : 'ja';
