@@ -147,3 +147,18 @@ else()
   set_tests_properties(web.phone PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
     FIXTURES_REQUIRED release)
 endif()
+
+# The page in English and Japanese (web/test-lang.mjs, over web/engines.mjs), in the three
+# engines: opened with ?lang=ja, a whole session, the program's bytes and exit status first, then
+# every text of the page's dictionary (web/i18n.js) in Japanese and none of its English left; the
+# switch to English in place (?lang=en in the address) and a session in English; in Chromium, the
+# browser's language ja-JP alone choosing Japanese. Absent engines are skipped, as in web.engines.
+add_test(NAME web.lang
+  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test-lang.mjs ${web_page}
+    ${PROJECT_BINARY_DIR}/web)
+set_tests_properties(web.lang PROPERTIES ENVIRONMENT "${engines_env}"
+  SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+# The page speaks the browser's language, and WebKit takes it from the locale (Chromium and
+# Firefox, as driven, say en-US): the sessions of web.engines, which read the English texts, and
+# web.lang run in the C locale, whatever the machine's.
+set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")

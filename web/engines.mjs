@@ -11,6 +11,9 @@
 //   engine.absent           why the engine cannot run here (then nothing else is there)
 //   engine.label            the engine and its version, as it says
 //   await engine.newTab()   a new tab (or window) in place of the one there was
+//   await engine.newTabInLocale(locale)   (Chromium alone) a new tab in place of the one there
+//                           was, in a browser context of its own whose language is locale
+//                           ('ja-JP': navigator.languages, Accept-Language); later tabs too
 //   await engine.open(url)  a new document of url in it; resolves when the element `watch` (a CSS
 //                           selector) first holds text, with { firstText, late }: the time of that
 //                           from the start of the navigation, in ms (late: the text was there
@@ -174,6 +177,7 @@ class Chromium extends Engine {
         '--disable-component-update', '--disable-sync'],
     });
     e.label = `Chromium ${e.browser.version()}, headless`;
+    e.watch = watch;
     e.refusal = 'refused by playwright';
     e.context = await e.browser.newContext({ viewport: { width, height } });
     await e.context.route('**/*', (route) => {
@@ -199,6 +203,25 @@ class Chromium extends Engine {
     this.pages.add(url);
     await this.page.goto(url);
     return this.opened(url);
+  }
+
+  // As launch() makes its context, with the browser's language locale, in place of the one there
+  // was (and its tab).
+  async newTabInLocale(locale) {
+    const context = await this.browser.newContext({ viewport: this.page.viewportSize(), locale });
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      if (stays(url, this.pages)) return route.continue();
+      this.refused.push(url);
+      return route.abort('blockedbyclient');
+    });
+    context.on('request', (r) => { if (!stays(r.url(), this.pages)) this.refused.push(r.url()); });
+    await context.addInitScript({ content: watcher(this.watch) });
+    const old = this.context;
+    this.context = context;
+    this.page = null;
+    await this.newTab();
+    await old.close();
   }
 
   type(text) { return this.page.keyboard.type(text); }

@@ -4,11 +4,14 @@
 //   the program, emscripten's JavaScript and the .wasm as base64;
 //   gnuplot's SVG of the plot pipe's command, and the command itself for the caption;
 //   web/run.js, which makes each run of the program, web/terminal.js, which carries the bytes
-//   between it and the terminal, and web/search.js, which lays out the halvings it made.
+//   between it and the terminal, and web/search.js, which lays out the halvings it made;
+//   web/i18n.js, the page's own texts in English and Japanese, whose English must be what
+//   web/page.html says where it has a key.
 // usage: node web/page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
+import { runInNewContext } from 'node:vm';
 import { fileURLToPath } from 'node:url';
 
 const [programJs, programWasm, plotSvg, plotCommand, out] = process.argv.slice(2);
@@ -55,9 +58,37 @@ const parts = {
   RUN_JS: script(text(join(here, 'run.js'))),
   SEARCH_JS: script(text(join(here, 'search.js'))),
   TERMINAL_JS: script(text(join(here, 'terminal.js'))),
+  I18N_JS: script(text(join(here, 'i18n.js'))),
 };
 
 let page = text(join(here, 'page.html'));
+
+// The dictionary has a text for every key in both languages, and page.html's own English, which
+// shows until the script has run (and without it), is the dictionary's.
+const dictionary = runInNewContext(`${parts.I18N_JS}\n;nibunhouTexts`, {});
+const { en, ja } = dictionary.texts;
+for (const [a, b, name] of [[en, ja, 'Japanese'], [ja, en, 'English']]) {
+  // (A singular, KEY.one, only where the language has one.)
+  const lacking = Object.keys(a).filter((k) => !(k in b) && !k.endsWith('.one'));
+  if (lacking.length) throw new Error(`web/i18n.js: no ${name} text for ${lacking.join(', ')}`);
+}
+const spaced = (s) => s.replace(/\s+/g, ' ').trim();
+const keyed = [
+  ...[...page.matchAll(/<([a-z0-9]+)\b[^>]*\sdata-i18n="([^"]+)"[^>]*>([\s\S]*?)<\/\1>/g)]
+    .map((m) => [m[2], m[3], true]),
+  ...[...page.matchAll(/\sdata-i18n-([a-z-]+)="([^"]+)"[^>]*?\s\1="([^"]*)"/g)]
+    .map((m) => [m[2], m[3], false]),
+];
+for (const [key, said, html] of keyed) {
+  const want = dictionary.fill('en', key, null, html);
+  if (spaced(said) !== spaced(want)) {
+    throw new Error(`web/page.html says ${JSON.stringify(spaced(said))} for ${key}, and ` +
+      `web/i18n.js ${JSON.stringify(want)}`);
+  }
+}
+if (!keyed.some((k) => k[2]) || !keyed.some((k) => !k[2])) {
+  throw new Error('web/page.html: no keyed content or no keyed attribute found');
+}
 for (const [name, value] of Object.entries(parts)) {
   const marker = `@@${name}@@`;
   if (page.split(marker).length !== 2) throw new Error(`page.html must hold ${marker} once`);

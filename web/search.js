@@ -10,6 +10,7 @@ var nibunhouSearch = (function () {
 
   var kSamples = 240;  // points of f a plot draws, at most
   var SVG = 'http://www.w3.org/2000/svg';
+  var L = nibunhouTexts;  // the page's texts (web/i18n.js)
 
   var section = document.getElementById('search-section');
   var summary = document.getElementById('search-summary');
@@ -118,38 +119,17 @@ var nibunhouSearch = (function () {
 
   // ---- the table --------------------------------------------------------------------------
 
+  // Why the search stopped: the key of the page's text, and its values.
   function why(output, status, count) {
-    var limit = count === 1 ? 'halving' : 'halvings';
-    if (/\nkai ha left number desu\n/.test(output)) {
-      return 'The search stopped: f is exactly zero at the left end.';
-    }
-    if (/\nkai ha riget number desu\n/.test(output)) {
-      return 'The search stopped: f is exactly zero at the right end.';
-    }
-    if (/\nkai ha ireta atai no hanbun desu\n/.test(output)) {
-      return 'The search stopped: f is exactly zero at a midpoint.';
-    }
+    if (/\nkai ha left number desu\n/.test(output)) return ['stop.left'];
+    if (/\nkai ha riget number desu\n/.test(output)) return ['stop.right'];
+    if (/\nkai ha ireta atai no hanbun desu\n/.test(output)) return ['stop.mid'];
     var root = /\n(kai [^\n]*)\n/.exec(output);
-    if (root && count > 0) {
-      return 'The search stopped after ' + count + ' ' + limit + ': the interval that the last ' +
-        'one leaves is narrower than 10\u207b\u2076, and its midpoint is the answer, printed ' +
-        'as \u201c' + root[1] + '\u201d.';
-    }
-    if (/\nnot syusoku\n/.test(output)) {
-      return 'The search stopped at the program\u2019s limit of ' + count + ' ' + limit +
-        ' (\u201cnot syusoku\u201d): with an end that is infinite or not a number, the ' +
-        'interval never becomes narrower than 10\u207b\u2076.';
-    }
-    if (/\nerror ,suuji wo nyuuryoku site kudasai\n/.test(output)) {
-      return 'The program halved nothing: an end is not a number it could read ' +
-        '(\u201cerror ,suuji wo nyuuryoku site kudasai\u201d).';
-    }
-    if (/han-i wo minaosite/.test(output)) {
-      return 'The program halved nothing: f has the same sign at both ends, so there is no ' +
-        'change of sign between them to close in on (\u201cerror ,han-i wo minaosite ' +
-        'kudasai\u201d).';
-    }
-    return 'The program ended with exit status ' + status + ' before a search.';
+    if (root && count > 0) return ['stop.narrow', { n: count, root: root[1] }];
+    if (/\nnot syusoku\n/.test(output)) return ['stop.limit', { n: count }];
+    if (/\nerror ,suuji wo nyuuryoku site kudasai\n/.test(output)) return ['stop.unreadable'];
+    if (/han-i wo minaosite/.test(output)) return ['stop.same-sign'];
+    return ['stop.before', { status: status }];
   }
 
   function cell(text) {
@@ -221,20 +201,19 @@ var nibunhouSearch = (function () {
     svg.appendChild(el('rect', { x: x0, y: y0, width: x1 - x0, height: y1 - y0, 'class': 'frame' }));
 
     var marks = [
-      { role: 'left', x: r.left, hex: r.hex.left, name: 'left end' },
-      { role: 'right', x: r.right, hex: r.hex.right, name: 'right end' },
-      { role: 'mid', x: r.mid, hex: r.hex.mid, name: 'midpoint' }
+      { role: 'left', x: r.left, hex: r.hex.left, name: L.t('plot.left') },
+      { role: 'right', x: r.right, hex: r.hex.right, name: L.t('plot.right') },
+      { role: 'mid', x: r.mid, hex: r.hex.mid, name: L.t('plot.mid') }
     ];
     var fAt = moduleF();
 
     if (!isFinite(lo) || !isFinite(hi) || !(lo < hi)) {
       // No stretch of the number line to draw f over: an end is infinite or not a number.
-      description = 'f cannot be drawn over this interval: its ends are ' + decimal(r.left) +
-        ' and ' + decimal(r.right) + '; the midpoint is ' + decimal(r.mid) + ', and f there is ' +
-        decimal(r.fmid) + '.';
-      var lines = ['No interval of the number line to draw:', 'left end ' + decimal(r.left),
-        'right end ' + decimal(r.right), 'midpoint ' + decimal(r.mid),
-        'f(midpoint) ' + decimal(r.fmid)];
+      description = L.t('plot.undrawable', { left: decimal(r.left), right: decimal(r.right),
+        mid: decimal(r.mid), fmid: decimal(r.fmid) });
+      var lines = [L.t('plot.no-interval'), L.t('plot.left') + ' ' + decimal(r.left),
+        L.t('plot.right') + ' ' + decimal(r.right), L.t('plot.mid') + ' ' + decimal(r.mid),
+        L.t('column.fmid') + ' ' + decimal(r.fmid)];
       lines.forEach(function (t, i) {
         svg.appendChild(el('text', { x: x0 + 10, y: y0 + 22 + 18 * i, 'class': 'note' }, t));
       });
@@ -310,7 +289,8 @@ var nibunhouSearch = (function () {
         var fy = py(markF[idx]);
         var g = el('g', { 'class': 'mark ' + k.role, 'data-mark': k.role, 'data-x': k.hex,
           'data-placed': 'yes', 'data-px': cx.toFixed(1) });
-        g.appendChild(el('title', {}, k.name + ' ' + decimal(k.x) + ', f = ' + decimal(markF[idx])));
+        g.appendChild(el('title', {}, L.t('plot.mark', { name: k.name, x: decimal(k.x),
+          f: decimal(markF[idx]) })));
         g.appendChild(el('line', { x1: cx.toFixed(1), x2: cx.toFixed(1), y1: y0,
           y2: y1 + 6, 'class': 'mark-line' }));
         g.appendChild(el(k.role === 'mid' ? 'rect' : 'circle', k.role === 'mid'
@@ -325,24 +305,20 @@ var nibunhouSearch = (function () {
       svg.appendChild(el('text', {
         x: Math.min(x1, Math.max(x0, px(r.mid))), y: y1 + 50,
         'class': 'tick ' + (px(r.mid) < x0 + 60 ? 'start' : px(r.mid) > x1 - 60 ? 'end' : 'middle')
-      }, 'midpoint ' + decimal(r.mid)));
+      }, L.t('plot.mid') + ' ' + decimal(r.mid)));
       svg.appendChild(el('text', { x: x1, y: y1 + 50 + 14, 'class': 'axis end' }, 'x'));
-      description = 'f over the interval from ' + decimal(lo) + ' to ' + decimal(hi) +
-        ', with its ends and its midpoint ' + decimal(r.mid) + ' marked; f at the midpoint is ' +
-        decimal(r.fmid) + '.';
+      description = L.t('plot.description', { lo: decimal(lo), hi: decimal(hi), mid: decimal(r.mid),
+        fmid: decimal(r.fmid) });
     }
     svg.setAttribute('aria-label', description);
     plot.replaceChildren(svg);
 
     var next = rows[step + 1];
-    caption.textContent = 'Halving ' + (step + 1) + ' of ' + rows.length + ': the interval from ' +
-      decimal(r.left) + ' to ' + decimal(r.right) + ', its midpoint ' + decimal(r.mid) +
-      ', f(midpoint) = ' + decimal(r.fmid) + '. ' + (next
-      ? 'The next halving splits the ' + (next.hex.left === r.hex.left &&
-        next.hex.right === r.hex.mid ? 'left half, up to' : 'right half, from') + ' the midpoint.'
-      : 'This is the last halving.') +
-      ' f is drawn from the program\u2019s own f; where it is +\u221e or \u2212\u221e, the ' +
-      'band above or below the plot is marked, and where it is NaN, the band above in grey.';
+    L.set(caption, 'caption', { step: step + 1, count: rows.length, left: decimal(r.left),
+      right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid), next: { key: next
+        ? (next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? 'caption.next-left'
+          : 'caption.next-right')
+        : 'caption.last' } });
   }
 
   // ---- moving through the halvings --------------------------------------------------------
@@ -360,8 +336,8 @@ var nibunhouSearch = (function () {
     // showing of a run, which starts at the top anyway and need not wait for the table's layout).
     if (!first) scroller.scrollTop = Math.max(0, row.offsetTop - scroller.clientHeight / 2);
     slider.value = String(step + 1);
-    label.textContent = 'halving ' + (step + 1) + ' of ' + rows.length;
-    slider.setAttribute('aria-valuetext', label.textContent);
+    L.set(label, 'step.label', { step: step + 1, count: rows.length });
+    L.set(slider, 'step.label', { step: step + 1, count: rows.length }, 'aria-valuetext');
     buttons.first.disabled = buttons.prev.disabled = step === 0;
     buttons.next.disabled = buttons.last.disabled = step === rows.length - 1;
     drawPlot();
@@ -395,6 +371,8 @@ var nibunhouSearch = (function () {
     clearTimeout(resized);
     resized = setTimeout(function () { measure(); drawPlot(); }, 100);
   });
+  // In another language, the plot is drawn again with its texts.
+  L.listen(function () { if (rows.length && !view.hidden) drawPlot(); });
 
   return {
     // Before a run has ended.
@@ -406,7 +384,7 @@ var nibunhouSearch = (function () {
       view.hidden = true;
       shown = null;
       section.removeAttribute('data-halvings');
-      summary.textContent = 'When a run has ended, every halving it made is shown here.';
+      L.set(summary, 'summary.idle');
     },
     // A run: the halvings it wrote (bytes), its standard output (text) and its exit status, or
     // null when it stopped at a read that needs more input; compiled is the program's
@@ -429,14 +407,12 @@ var nibunhouSearch = (function () {
       body.innerHTML = '';
       if (rows.length) measure();
       fillTable();
-      stop.textContent = why(output, status, rows.length);
+      var reason = why(output, status, rows.length);
+      L.set(stop, reason[0], reason[1]);
       slider.max = String(Math.max(1, rows.length));
       section.setAttribute('data-halvings', String(rows.length));
-      summary.textContent = rows.length
-        ? 'The program halved the interval ' + rows.length + (rows.length === 1 ? ' time' : ' times') +
-          '. Each row is one halving: the interval it split, its midpoint, f there and the ' +
-          'interval\u2019s width. Choose a row, or step through them, to see f over that interval.'
-        : 'The program halved nothing in this run.';
+      if (rows.length) L.set(summary, 'summary.halved', { n: rows.length });
+      else L.set(summary, 'summary.none');
       if (rows.length) show(0, true);
       // For the page's test: when the frame after this one has been drawn.
       requestAnimationFrame(function () {

@@ -19,7 +19,7 @@
 
   function unavailable(reason) {
     var sentence = document.getElementById('no-wasm');
-    if (reason) sentence.textContent += ' (' + reason + ')';
+    if (reason) nibunhouTexts.set(sentence, 'no-wasm.because', { reason: reason });
     sentence.hidden = false;
     document.getElementById('program').hidden = true;
     document.getElementById('search-section').hidden = true;
@@ -117,7 +117,7 @@
     try {
       result = runOnce();
     } catch (e) {
-      finish(null, 'the program stopped: ' + e);
+      finish(null, String(e));
       return;
     }
     // The output so far is the start of the new one: only what follows it is new.
@@ -145,9 +145,16 @@
     spoken.appendChild(line);
   }
 
+  // The status in the page's language, and in English in data-status, for machines.
+  function say(key, args) {
+    nibunhouTexts.set(statusElement, key, args);
+    statusElement.setAttribute('data-status', nibunhouTexts.english(key, args));
+  }
+
   function finish(status, problem) {
     exitStatus = status === null ? -1 : status;
-    statusElement.textContent = problem || 'exit status ' + status;
+    if (problem) say('status.stopped', { error: problem });
+    else say('status.exit', { status: status });
     again.hidden = false;
   }
 
@@ -163,7 +170,7 @@
     field.value = '';
     fieldLine = '';
     term.reset();
-    statusElement.textContent = 'running';
+    say('status.running');
     again.hidden = true;
     nibunhouSearch.clear();
     run();

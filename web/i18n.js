@@ -1,0 +1,319 @@
+// The page's own texts, in English and in Japanese: one dictionary, a key a text. The program's
+// texts are not here: it writes romanized Japanese, and the page shows its bytes as it wrote them.
+//
+// An element whose text is a key carries it: data-i18n (its content, which may hold <kbd> and
+// <code>), data-i18n-aria-label or data-i18n-aria-valuetext (those attributes), and the values
+// that go into it as JSON in data-i18n-args. The page's scripts give an element a text with
+// nibunhouTexts.set(element, key, args), and every keyed element is written again when the
+// language changes; what a script draws itself (the plot) it draws again, through listen().
+//
+// The language: ?lang=en or ?lang=ja in the address; else the first of the browser's languages
+// (navigator.languages) that is Japanese or English; else English. The switch #lang-switch
+// changes it and keeps the choice in the address.
+//
+// A value {name} in a text is args.name; where args.n is 1 and the language has a key KEY.one,
+// that text is taken (English singulars). An argument { key, args } is the text of that key.
+var nibunhouTexts = (function () {
+  'use strict';
+
+  var texts = {
+    en: {
+      'title': 'nibunhou: bisection in the browser',
+      'intro': 'nibunhou finds the real root of the polynomial f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + ' +
+        '8x − 10 by bisection: give it the two ends of an interval and it halves the interval ' +
+        'until it is narrower than 10⁻⁶, then waits for a word before it closes.',
+      'program-heading': 'The program',
+      'terminal': 'The program\'s terminal',
+      'status.loading': 'loading',
+      'status.running': 'running',
+      'status.exit': 'exit status {status}',
+      'status.stopped': 'the program stopped: {error}',
+      'again': 'Run it again',
+      'save': 'Save the output as a text file',
+      'reader': 'Read the terminal out to a screen reader',
+      'help': 'Type at the terminal: <kbd>Enter</kbd> sends a line, <kbd>Backspace</kbd> edits ' +
+        'it, <kbd>Ctrl</kbd>+<kbd>D</kbd> at the start of a line ends the input, and ' +
+        '<kbd>Tab</kbd> moves on to the buttons.',
+      'output': 'The program\'s output, byte for byte (without what was typed)',
+      'no-wasm': 'This browser cannot run WebAssembly, which the page needs to run the program; ' +
+        'a recent Chrome, Edge, Firefox or Safari can.',
+      'no-wasm.because': 'This browser cannot run WebAssembly, which the page needs to run the ' +
+        'program; a recent Chrome, Edge, Firefox or Safari can. ({reason})',
+      'search-heading': 'The search',
+      'summary.idle': 'When a run has ended, every halving it made is shown here.',
+      'summary.halved': 'The program halved the interval {n} times. Each row is one halving: ' +
+        'the interval it split, its midpoint, f there and the interval’s width. Choose a row, ' +
+        'or step through them, to see f over that interval.',
+      'summary.halved.one': 'The program halved the interval {n} time. Each row is one halving: ' +
+        'the interval it split, its midpoint, f there and the interval’s width. Choose a row, ' +
+        'or step through them, to see f over that interval.',
+      'summary.none': 'The program halved nothing in this run.',
+      'steps': 'Step through the halvings',
+      'step.first': 'First',
+      'step.prev': 'Previous',
+      'step.slider': 'Halving shown',
+      'step.next': 'Next',
+      'step.last': 'Last',
+      'step.label': 'halving {step} of {count}',
+      'search-note': 'The values are the program\'s own, from its run: the doubles it stored, in ' +
+        'decimal with the fewest digits that read back as the same double (each row also holds ' +
+        'them exactly, as C\'s <code>%a</code> writes them). The width is the one the program ' +
+        'forms, in its 80-bit format, rounded to a double. Keys: <kbd>←</kbd> and <kbd>→</kbd> ' +
+        'a halving back or on, <kbd>Page Up</kbd> and <kbd>Page Down</kbd> ten, <kbd>Home</kbd> ' +
+        'and <kbd>End</kbd> the first and the last; or click a row.',
+      'search-scroll': 'The halvings, one a row',
+      'search-table': 'The halvings',
+      'column.left': 'left',
+      'column.right': 'right',
+      'column.mid': 'midpoint',
+      'column.fmid': 'f(midpoint)',
+      'column.width': 'width',
+      'stop.left': 'The search stopped: f is exactly zero at the left end.',
+      'stop.right': 'The search stopped: f is exactly zero at the right end.',
+      'stop.mid': 'The search stopped: f is exactly zero at a midpoint.',
+      'stop.narrow': 'The search stopped after {n} halvings: the interval that the last one ' +
+        'leaves is narrower than 10⁻⁶, and its midpoint is the answer, printed as “{root}”.',
+      'stop.narrow.one': 'The search stopped after {n} halving: the interval that the last one ' +
+        'leaves is narrower than 10⁻⁶, and its midpoint is the answer, printed as “{root}”.',
+      'stop.limit': 'The search stopped at the program’s limit of {n} halvings (“not syusoku”): ' +
+        'with an end that is infinite or not a number, the interval never becomes narrower ' +
+        'than 10⁻⁶.',
+      'stop.limit.one': 'The search stopped at the program’s limit of {n} halving (“not ' +
+        'syusoku”): with an end that is infinite or not a number, the interval never becomes ' +
+        'narrower than 10⁻⁶.',
+      'stop.unreadable': 'The program halved nothing: an end is not a number it could read ' +
+        '(“error ,suuji wo nyuuryoku site kudasai”).',
+      'stop.same-sign': 'The program halved nothing: f has the same sign at both ends, so there ' +
+        'is no change of sign between them to close in on (“error ,han-i wo minaosite ' +
+        'kudasai”).',
+      'stop.before': 'The program ended with exit status {status} before a search.',
+      'plot.left': 'left end',
+      'plot.right': 'right end',
+      'plot.mid': 'midpoint',
+      'plot.mark': '{name} {x}, f = {f}',
+      'plot.undrawable': 'f cannot be drawn over this interval: its ends are {left} and ' +
+        '{right}; the midpoint is {mid}, and f there is {fmid}.',
+      'plot.no-interval': 'No interval of the number line to draw:',
+      'plot.description': 'f over the interval from {lo} to {hi}, with its ends and its ' +
+        'midpoint {mid} marked; f at the midpoint is {fmid}.',
+      'caption': 'Halving {step} of {count}: the interval from {left} to {right}, its midpoint ' +
+        '{mid}, f(midpoint) = {fmid}. {next} f is drawn from the program’s own f; where it is ' +
+        '+∞ or −∞, the band above or below the plot is marked, and where it is NaN, the band ' +
+        'above in grey.',
+      'caption.next-left': 'The next halving splits the left half, up to the midpoint.',
+      'caption.next-right': 'The next halving splits the right half, from the midpoint.',
+      'caption.last': 'This is the last halving.',
+      'plot-heading': 'The plot',
+      'plot-caption': 'The plot command\'s own picture: what gnuplot draws from the program\'s ' +
+        'plot command,',
+      'plot-caption.after': ', with gnuplot\'s default view of x from −10 to 10 (on a narrow ' +
+        'screen, scroll it sideways).'
+    },
+    ja: {
+      'title': 'nibunhou：ブラウザで動く二分法',
+      'intro': 'nibunhou は、多項式 f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + 8x − 10 の実根を二分法で求める' +
+        'プログラムです。区間の両端を与えると、幅が 10⁻⁶ より狭くなるまで区間を二等分し続け、' +
+        '最後に何か一語入力されるのを待ってから終了します。',
+      'program-heading': 'プログラム',
+      'terminal': 'プログラムの端末',
+      'status.loading': '読み込み中',
+      'status.running': '実行中',
+      'status.exit': '終了ステータス {status}',
+      'status.stopped': 'プログラムが止まりました：{error}',
+      'again': 'もう一度実行',
+      'save': '出力をテキストファイルに保存',
+      'reader': '端末の内容をスクリーンリーダーで読み上げる',
+      'help': '端末に入力してください。<kbd>Enter</kbd> で一行を送り、<kbd>Backspace</kbd> で' +
+        '入力中の行を直せます。行頭で <kbd>Ctrl</kbd>+<kbd>D</kbd> を押すと入力を終え、' +
+        '<kbd>Tab</kbd> でボタンへ移ります。',
+      'output': 'プログラムの出力（バイト単位でそのまま。入力した文字は含みません）',
+      'no-wasm': 'このブラウザでは WebAssembly を実行できません。このページはプログラムを動かす' +
+        'のに WebAssembly を使います。最近の Chrome、Edge、Firefox、Safari なら動きます。',
+      'no-wasm.because': 'このブラウザでは WebAssembly を実行できません。このページはプログラム' +
+        'を動かすのに WebAssembly を使います。最近の Chrome、Edge、Firefox、Safari なら動きま' +
+        'す。（{reason}）',
+      'search-heading': '探索',
+      'summary.idle': '実行が終わると、その実行で行った二等分がすべてここに表示されます。',
+      'summary.halved': 'プログラムは区間を {n} 回二等分しました。1 行が 1 回の二等分で、分けた' +
+        '区間、その中点、中点での f の値、区間の幅を示します。行を選ぶか一つずつたどると、その' +
+        '区間での f のグラフが見られます。',
+      'summary.none': 'この実行では、プログラムは一度も二等分しませんでした。',
+      'steps': '二等分を一つずつたどる',
+      'step.first': '最初',
+      'step.prev': '前へ',
+      'step.slider': '表示する二等分',
+      'step.next': '次へ',
+      'step.last': '最後',
+      'step.label': '{count} 回中 {step} 回目',
+      'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。同じ ' +
+        'double に読み戻せる最も短い 10 進数で示します（各行には、C の <code>%a</code> の書式に' +
+        'よる正確な値も入っています）。幅は、プログラムが 80 ビット形式で求めた値を double に' +
+        '丸めたものです。キー操作：<kbd>←</kbd> と <kbd>→</kbd> で一つ前・一つ次の二等分へ、' +
+        '<kbd>Page Up</kbd> と <kbd>Page Down</kbd> で 10 個ずつ、<kbd>Home</kbd> と ' +
+        '<kbd>End</kbd> で最初と最後へ移ります。行をクリックしても選べます。',
+      'search-scroll': '二等分の一覧（1 行に 1 回）',
+      'search-table': '二等分の表',
+      'column.left': '左端',
+      'column.right': '右端',
+      'column.mid': '中点',
+      'column.fmid': 'f(中点)',
+      'column.width': '幅',
+      'stop.left': '左端で f がちょうど 0 になったため、探索は終わりました。',
+      'stop.right': '右端で f がちょうど 0 になったため、探索は終わりました。',
+      'stop.mid': '中点の一つで f がちょうど 0 になったため、探索は終わりました。',
+      'stop.narrow': '探索は {n} 回の二等分で終わりました。最後の二等分で残った区間の幅が ' +
+        '10⁻⁶ より狭くなり、その中点が答えとして「{root}」と出力されています。',
+      'stop.limit': '探索は、プログラムの上限である {n} 回の二等分で打ち切られました' +
+        '（「not syusoku」）。端が無限大か数でないため、区間の幅が 10⁻⁶ より狭くなることは' +
+        'ありません。',
+      'stop.unreadable': 'プログラムは一度も二等分しませんでした。端に、読み取れる数でないもの' +
+        'が入力されています（「error ,suuji wo nyuuryoku site kudasai」）。',
+      'stop.same-sign': 'プログラムは一度も二等分しませんでした。両端で f の符号が同じなので、' +
+        'その間に追い詰めるべき符号の変わり目がありません（「error ,han-i wo minaosite ' +
+        'kudasai」）。',
+      'stop.before': 'プログラムは探索の前に、終了ステータス {status} で終了しました。',
+      'plot.left': '左端',
+      'plot.right': '右端',
+      'plot.mid': '中点',
+      'plot.mark': '{name} {x}、f = {f}',
+      'plot.undrawable': 'この区間では f を描けません。両端は {left} と {right}、中点は {mid} ' +
+        'で、そこでの f の値は {fmid} です。',
+      'plot.no-interval': '数直線上に描ける区間がありません：',
+      'plot.description': '{lo} から {hi} までの区間での f のグラフ。両端と中点 {mid} に印を' +
+        '付けています。中点での f の値は {fmid} です。',
+      'caption': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 {mid}、' +
+        'f(中点) = {fmid}。{next}f はプログラム自身の f で描いています。f が +∞ や −∞ になる' +
+        'ところはグラフの上や下の帯に、NaN になるところは上の帯に灰色で印を付けています。',
+      'caption.next-left': '次の二等分では、中点までの左半分を分けます。',
+      'caption.next-right': '次の二等分では、中点からの右半分を分けます。',
+      'caption.last': 'これが最後の二等分です。',
+      'plot-heading': 'グラフ',
+      'plot-caption': 'プロットコマンド自身の図です。プログラムのプロットコマンド',
+      'plot-caption.after': ' から gnuplot が描いたもので、x の範囲は gnuplot の既定どおり −10 ' +
+        'から 10 です（狭い画面では横にスクロールしてください）。'
+    }
+  };
+  // Each language's name in itself, for the switch.
+  var names = { en: 'English', ja: '日本語' };
+  var attributes = ['aria-label', 'aria-valuetext'];
+
+  function escaped(s) {
+    return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  }
+
+  // The text of key in language lang, with args in it; as HTML (the values escaped) or as text.
+  function fill(lang, key, args, html) {
+    var table = texts[lang];
+    if (args && args.n === 1 && table[key + '.one'] !== undefined) key += '.one';
+    var s = table[key];
+    if (s === undefined) throw new Error('the page has no text ' + key);
+    if (!html) s = s.replace(/<[^>]*>/g, '');
+    return s.replace(/\{(\w+)\}/g, function (_, name) {
+      var v = args ? args[name] : undefined;
+      if (v === undefined || v === null) return '';
+      if (typeof v === 'object') return fill(lang, v.key, v.args, html);
+      return html ? escaped(String(v)) : String(v);
+    });
+  }
+
+  // Where there is no document (web/page.mjs reads the dictionary at build time), that is all.
+  if (typeof document === 'undefined') return { texts: texts, fill: fill };
+
+  function chosen() {
+    var asked = new URLSearchParams(location.search).get('lang');
+    if (texts[asked]) return asked;
+    var wanted = navigator.languages && navigator.languages.length ? navigator.languages
+      : [navigator.language || ''];
+    for (var i = 0; i < wanted.length; i++) {
+      var m = /^([a-z]+)(-|$)/i.exec(String(wanted[i]));
+      if (m && texts[m[1].toLowerCase()]) return m[1].toLowerCase();
+    }
+    return 'en';
+  }
+
+  var lang = chosen();
+  var listeners = [];
+
+  function render(e) {
+    var args = e.hasAttribute('data-i18n-args') ? JSON.parse(e.getAttribute('data-i18n-args'))
+      : null;
+    var key = e.getAttribute('data-i18n');
+    if (key !== null) {
+      if (e.namespaceURI === 'http://www.w3.org/1999/xhtml' && e.localName !== 'title') {
+        e.innerHTML = fill(lang, key, args, true);
+      } else {
+        e.textContent = fill(lang, key, args, false);
+      }
+    }
+    for (var i = 0; i < attributes.length; i++) {
+      var k = e.getAttribute('data-i18n-' + attributes[i]);
+      if (k !== null) e.setAttribute(attributes[i], fill(lang, k, args, false));
+    }
+  }
+
+  var keyed = '[data-i18n]' + attributes.map(function (a) {
+    return ', [data-i18n-' + a + ']';
+  }).join('');
+  var link = document.getElementById('lang-switch');
+
+  // At load, the page as written is in English, the dictionary's (web/page.mjs sees to it).
+  function apply(loading) {
+    if (loading && lang === 'en') return;
+    document.documentElement.lang = lang;
+    var all = document.querySelectorAll(keyed);
+    for (var i = 0; i < all.length; i++) render(all[i]);
+    // The switch offers the other language, named in itself.
+    var other = lang === 'ja' ? 'en' : 'ja';
+    link.textContent = names[other];
+    link.lang = other;
+    link.hreflang = other;
+    link.href = '?lang=' + other;
+    for (var j = 0; j < listeners.length; j++) listeners[j]();
+  }
+
+  function choose(to) {
+    if (!texts[to] || to === lang) return;
+    lang = to;
+    apply();
+  }
+
+  // A click (not one that opens a new tab or window) changes the language in place, and the
+  // address keeps it; the program and what it has written stay.
+  link.addEventListener('click', function (e) {
+    if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
+    e.preventDefault();
+    choose(lang === 'ja' ? 'en' : 'ja');
+    try {
+      var address = new URL(location.href);
+      address.searchParams.set('lang', lang);
+      history.replaceState(history.state, '', address.href);
+    } catch (problem) {
+      // An address that cannot be changed (a sandboxed document): the language changed anyway.
+    }
+  });
+
+  // The page inlines this script after the program's base64, the first that runs: Chromium and
+  // Firefox have not drawn the page yet (WebKit may have drawn one frame in English), and a
+  // script earlier than that would have the page drawn before the program is compiled.
+  apply(true);
+
+  return {
+    texts: texts,
+    fill: fill,
+    language: function () { return lang; },
+    choose: choose,
+    // The text of key in the page's language (or in English), as text.
+    t: function (key, args) { return fill(lang, key, args, false); },
+    english: function (key, args) { return fill('en', key, args, false); },
+    // Gives element the text of key (its content, or the attribute named), now and in every
+    // language it changes to.
+    set: function (element, key, args, attribute) {
+      element.setAttribute(attribute ? 'data-i18n-' + attribute : 'data-i18n', key);
+      if (args) element.setAttribute('data-i18n-args', JSON.stringify(args));
+      else element.removeAttribute('data-i18n-args');
+      render(element);
+    },
+    // fn is called after the language has changed and every keyed element is written again.
+    listen: function (fn) { listeners.push(fn); }
+  };
+})();
