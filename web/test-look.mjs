@@ -155,7 +155,7 @@ async function look(name, engine, width, want) {
 }
 
 // The page's live region of the program's output: the pieces it holds.
-const spoken = `[...${byId('spoken')}.children].map((e) => e.textContent)`;
+const spoken = `${byId('spoken')} && [...${byId('spoken')}.children].map((e) => e.textContent)`;
 
 // Opens the page (or the frame's page) to its first prompt, the program running.
 async function firstPrompt(engine) {
@@ -206,8 +206,10 @@ async function keyboard(name, engine) {
 
   // Used: each with its key, once it has the focus.
   const uses = [
+    // (xterm.js's own live region silent: the page's says the output)
     ['#reader', ' ', 'the screen-reader switch on',
-      `${byId('reader')}.checked && !!document.querySelector('#terminal .xterm-accessibility')`],
+      `${byId('reader')}.checked && !!document.querySelector('#terminal .xterm-accessibility') ` +
+      "&& document.querySelector('#terminal .live-region').getAttribute('aria-live') === 'off'"],
     ['#reader', ' ', 'and off', `!${byId('reader')}.checked`],
     ['details > summary', 'Enter', "the program's output shown",
       "document.querySelector('details').open"],
@@ -312,8 +314,9 @@ async function test(name, engine) {
   // Announced as it came: the first prompt, the second, then the outcome and the closing
   // prompt, then the echo; each piece once.
   heard.push(await engine.evaluate(spoken));
-  const region = await engine.evaluate(`[${byId('spoken')}.getAttribute('aria-live'), ` +
-    `${byId('spoken')}.getAttribute('role'), ${byId('spoken')}.closest('[aria-hidden="true"]')]`);
+  const region = await engine.evaluate(`${byId('spoken')} && ` +
+    `[${byId('spoken')}.getAttribute('aria-live'), ${byId('spoken')}.getAttribute('role'), ` +
+    `${byId('spoken')}.closest('[aria-hidden="true"]')]`) || [];
   const pieces = [kLeft, kRight, kRoot + kClosing, echo('q')];
   check(show(heard) === show([pieces.slice(0, 1), pieces.slice(0, 2), pieces]) &&
     region[0] === 'polite' && region[1] === 'log' && region[2] === null,
