@@ -185,7 +185,7 @@ const describe = `(e) => !e || e === document.body ? 'nothing'
   : e.closest('#terminal') ? 'the terminal'
   : e.id ? '#' + e.id
   : e.tagName.toLowerCase() + (e.getAttribute('class') ? '.' + e.getAttribute('class').split(' ')[0] : '') +
-    ' "' + e.textContent.trim().slice(0, 24) + '"'`;
+    ' "' + e.textContent.replace(/\\s+/g, ' ').trim().slice(0, 24) + '"'`;
 // Every control that Tab should reach after the terminal, in the page's order.
 const controls = `[...document.querySelectorAll('a[href], button, input, select, textarea, ` +
   `summary, [tabindex]')].filter((e) => !e.closest('#terminal') && e.tabIndex >= 0 && !e.disabled &&
@@ -246,11 +246,14 @@ async function scrollBack(name, engine) {
   await engine.click('#terminal');
   const rows = (await engine.evaluate(rowsText)).length;
   for (let i = 0; i < rows + 4; i++) await engine.press('Enter');
+  // The terminal writes what it is given a task later: an x typed after the lines, echoed on the
+  // last of them, says that it has written them all.
+  await engine.type('x');
   const top = `(${rowsText})[0] === ${show(kLeft.trimEnd())}`;
   const first = async () => (await engine.evaluate(rowsText))[0];
   let scrolledOut = false;
   try {
-    await engine.waitFor(`!(${top})`, 2000);
+    await engine.waitFor(`(${screenLines})(${rowsText}).pop() === 'x' && !(${top})`, 2000);
     scrolledOut = true;
   } catch {
     // said below
