@@ -13,7 +13,8 @@
 //   - at 1280 and at 360 pixels: each line of the program is one row of the terminal (at least 51
 //     columns, the closing prompt's length, or a terminal that scrolls sideways), every character
 //     of a row is one cell wide, with no gap (letter-spacing) between two, and the terminal's
-//     scrolling box has no scroll bar; axe again at 360 pixels;
+//     scrolling box has no scroll bar; axe again at 360 pixels; at 300 pixels, where 51 columns
+//     do not fit, the same rows, and the terminal scrolls sideways;
 //   - the terminal scrolls back by keyboard (Shift+Page Up) and by the wheel.
 // Writes web-NAME-1280.png and web-NAME-360.png of each engine (docs/ holds copies).
 //
