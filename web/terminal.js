@@ -78,6 +78,14 @@
     var fitted = fit.proposeDimensions();
     if (!fitted) return;
     if (cols !== term.cols || fitted.rows !== term.rows) term.resize(cols, fitted.rows);
+    // Scrolled sideways, the box has a scroll bar along its foot, where scroll bars take room:
+    // the rows above it.
+    var foot = container.offsetHeight - container.clientHeight;
+    if (foot > 0) {
+      var row = container.querySelector('.xterm-screen').getBoundingClientRect().height / term.rows;
+      var rows = Math.max(1, fitted.rows - Math.ceil(foot / row));
+      if (rows !== term.rows) term.resize(cols, rows);
+    }
   }
   fitTerminal();
   window.addEventListener('resize', fitTerminal);

@@ -13,7 +13,8 @@
 //   - at 1280 and at 360 pixels: each line of the program is one row of the terminal (at least 51
 //     columns, the closing prompt's length, or a terminal that scrolls sideways), every character
 //     of a row is one cell wide, with no gap (letter-spacing) between two, and the terminal's
-//     scrolling box has no scroll bar; axe again at 360 pixels;
+//     scrolling box has no scroll bar; axe again at 360 pixels; at 300 pixels, where 51 columns
+//     do not fit, the same rows, and the terminal scrolls sideways;
 //   - the terminal scrolls back by keyboard (Shift+Page Up) and by the wheel.
 // Writes web-NAME-1280.png and web-NAME-360.png of each engine (docs/ holds copies).
 //
@@ -58,9 +59,10 @@ const axeOptions = {
 // What axe finds: each violation and each item to review, with the elements and why.
 async function audit(engine) {
   const found = await engine.evaluate(`axe.run(document, ${show(axeOptions)}).then((r) =>
-    JSON.stringify([['violation', r.violations], ['to review', r.incomplete]].flatMap(([kind, rules]) =>
-      rules.flatMap((rule) => rule.nodes.map((n) => kind + ' ' + rule.id + ' ' + n.target.join(' ') +
-        ': ' + [...n.any, ...n.all, ...n.none].map((c) => c.message + (c.relatedNodes.length
+    JSON.stringify([['violation', r.violations], ['to review', r.incomplete]]
+      .flatMap(([kind, rules]) => rules.flatMap((rule) => rule.nodes.map((n) =>
+        kind + ' ' + rule.id + ' ' + n.target.join(' ') + ': ' +
+        [...n.any, ...n.all, ...n.none].map((c) => c.message + (c.relatedNodes.length
           ? ' (' + c.relatedNodes.map((r) => r.target.join(' ')).join(', ') + ')' : ''))
           .join('; '))))))`);
   return JSON.parse(found);
@@ -119,15 +121,18 @@ const measure = `(() => {
     characters: chars.length,
     sideways: terminal.scrollWidth > terminal.clientWidth,
     scrolls: ['auto', 'scroll'].includes(style.overflowX),
-    inside: screen.getBoundingClientRect().right <= box.right - parseFloat(style.paddingRight) + 0.5,
-    bar: viewport.offsetWidth - viewport.clientWidth,
+    inside: screen.getBoundingClientRect().right <=
+      box.right - parseFloat(style.paddingRight) + 0.5,
+    // the scrolling box's bar, and one of the terminal's own box but for a sideways scroll
+    bar: viewport.offsetWidth - viewport.clientWidth +
+      terminal.offsetWidth - terminal.clientWidth,
     width: innerWidth,
   };
 })()`;
 
 // The terminal at one width, after a session: every line of the screen one row, every
 // character one cell, no scroll bar.
-async function look(name, engine, width, want) {
+async function look(name, engine, width, want, sideways = false) {
   // The terminal draws what it is written at its next frame.
   try {
     await engine.waitFor(`${show(show(want))} === JSON.stringify((${screenLines})(${rowsText}))`,
@@ -144,18 +149,18 @@ async function look(name, engine, width, want) {
     `columns of ${m.cell.toFixed(2)} px, the font ${m.fontSize}` +
     `${m.sideways ? ', scrolled sideways' : ''})`,
     `rows ${show(rows)}, expected ${show(want)}`);
-  check(m.columns >= kWidest && (m.sideways ? m.scrolls : m.inside),
+  check(m.columns >= kWidest && (m.sideways ? m.scrolls : m.inside) && m.sideways === sideways,
     `${name}: ${at}, the terminal has at least ${kWidest} columns, the longest line's, ` +
     `${m.sideways ? 'and scrolls sideways' : 'within its box'}`, show(m));
   check(m.uneven.length === 0 && m.characters > 0,
     `${name}: ${at}, each of the ${m.characters} characters on the screen is one cell wide, ` +
     'with no gap between two', m.uneven.join('; '));
-  check(m.bar === 0, `${name}: ${at}, the terminal has no scroll bar`,
-    `its scrolling box has one of ${m.bar} pixels`);
+  check(m.bar === 0, `${name}: ${at}, the terminal has no scroll bar${sideways
+    ? ' but the one it scrolls sideways with' : ''}`, `its boxes have one of ${m.bar} pixels`);
 }
 
 // The page's live region of the program's output: the pieces it holds.
-const spoken = `[...${byId('spoken')}.children].map((e) => e.textContent)`;
+const spoken = `${byId('spoken')} && [...${byId('spoken')}.children].map((e) => e.textContent)`;
 
 // Opens the page (or the frame's page) to its first prompt, the program running.
 async function firstPrompt(engine) {
@@ -184,8 +189,9 @@ function checkRun(name, what, seen, output, status) {
 const describe = `(e) => !e || e === document.body ? 'nothing'
   : e.closest('#terminal') ? 'the terminal'
   : e.id ? '#' + e.id
-  : e.tagName.toLowerCase() + (e.getAttribute('class') ? '.' + e.getAttribute('class').split(' ')[0] : '') +
-    ' "' + e.textContent.trim().slice(0, 24) + '"'`;
+  : e.tagName.toLowerCase() +
+    (e.getAttribute('class') ? '.' + e.getAttribute('class').split(' ')[0] : '') +
+    ' "' + e.textContent.replace(/\\s+/g, ' ').trim().slice(0, 24) + '"'`;
 // Every control that Tab should reach after the terminal, in the page's order.
 const controls = `[...document.querySelectorAll('a[href], button, input, select, textarea, ` +
   `summary, [tabindex]')].filter((e) => !e.closest('#terminal') && e.tabIndex >= 0 && !e.disabled &&
@@ -206,8 +212,10 @@ async function keyboard(name, engine) {
 
   // Used: each with its key, once it has the focus.
   const uses = [
+    // (xterm.js's own live region silent: the page's says the output)
     ['#reader', ' ', 'the screen-reader switch on',
-      `${byId('reader')}.checked && !!document.querySelector('#terminal .xterm-accessibility')`],
+      `${byId('reader')}.checked && !!document.querySelector('#terminal .xterm-accessibility') ` +
+      "&& document.querySelector('#terminal .live-region').getAttribute('aria-live') === 'off'"],
     ['#reader', ' ', 'and off', `!${byId('reader')}.checked`],
     ['details > summary', 'Enter', "the program's output shown",
       "document.querySelector('details').open"],
@@ -244,11 +252,14 @@ async function scrollBack(name, engine) {
   await engine.click('#terminal');
   const rows = (await engine.evaluate(rowsText)).length;
   for (let i = 0; i < rows + 4; i++) await engine.press('Enter');
+  // The terminal writes what it is given a task later: an x typed after the lines, echoed on the
+  // last of them, says that it has written them all.
+  await engine.type('x');
   const top = `(${rowsText})[0] === ${show(kLeft.trimEnd())}`;
   const first = async () => (await engine.evaluate(rowsText))[0];
   let scrolledOut = false;
   try {
-    await engine.waitFor(`!(${top})`, 2000);
+    await engine.waitFor(`(${screenLines})(${rowsText}).pop() === 'x' && !(${top})`, 2000);
     scrolledOut = true;
   } catch {
     // said below
@@ -282,7 +293,9 @@ async function scrollBack(name, engine) {
     'back with Shift+Page Up and forth with the wheel',
     `${rows + 4} lines in ${rows} rows: the first line ${scrolledOut ? 'went' : 'stayed'} out; ` +
     `Shift+Page Up ${up ? 'showed' : 'did not show'} it, the wheel ` +
-    `${down ? 'went' : 'did not go'} down (the first row is now ${show(await first())})`);
+    `${down ? 'went' : 'did not go'} down (the first row is now ${show(await first())}, the ` +
+    `scrolling box at ${await engine.evaluate(
+      "document.querySelector('#terminal .xterm-viewport').scrollTop")} pixels)`);
 }
 
 async function test(name, engine) {
@@ -312,8 +325,9 @@ async function test(name, engine) {
   // Announced as it came: the first prompt, the second, then the outcome and the closing
   // prompt, then the echo; each piece once.
   heard.push(await engine.evaluate(spoken));
-  const region = await engine.evaluate(`[${byId('spoken')}.getAttribute('aria-live'), ` +
-    `${byId('spoken')}.getAttribute('role'), ${byId('spoken')}.closest('[aria-hidden="true"]')]`);
+  const region = await engine.evaluate(`${byId('spoken')} && ` +
+    `[${byId('spoken')}.getAttribute('aria-live'), ${byId('spoken')}.getAttribute('role'), ` +
+    `${byId('spoken')}.closest('[aria-hidden="true"]')]`) || [];
   const pieces = [kLeft, kRight, kRoot + kClosing, echo('q')];
   check(show(heard) === show([pieces.slice(0, 1), pieces.slice(0, 2), pieces]) &&
     region[0] === 'polite' && region[1] === 'log' && region[2] === null,
@@ -349,8 +363,8 @@ async function test(name, engine) {
   await engine.press('Enter');
   checkRun(name, 'at 360 pixels, a session on one line', await ended(engine),
     dialogue(kRoot, 'q'), 0);
-  await look(name, engine, 360,
-    screenLines(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`.split('\n')));
+  const at360 = screenLines(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`.split('\n'));
+  await look(name, engine, 360, at360);
   await engine.evaluate('scrollTo(0, 0), true');
   if (framed) {
     await engine.frame(null);
@@ -363,6 +377,18 @@ async function test(name, engine) {
   // which stays at the top, covers a row, and axe cannot tell what that row's text stands on.
   await engine.evaluate(`${byId('search-scroll')}.scrollTop = 0`);
   checkAudit(name, 'after the run, at 360 pixels', await audit(engine));
+
+  // At 300 pixels, where even the smallest font leaves fewer than 51 columns: the same lines,
+  // and the terminal scrolls sideways.
+  if (framed) {
+    await engine.frame(null);
+    await engine.evaluate("document.querySelector('iframe').style.width = '300px', true");
+    await engine.frame('iframe');
+  } else {
+    await engine.resize(300, 740);
+  }
+  await sleep(100);  // the page's resize event
+  await look(name, engine, 300, at360, true);
   await scrollBack(name, engine);
   if (framed) await engine.frame(null);
 }
