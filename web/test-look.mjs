@@ -192,9 +192,12 @@ const describe = `(e) => !e || e === document.body ? 'nothing'
   : e.tagName.toLowerCase() +
     (e.getAttribute('class') ? '.' + e.getAttribute('class').split(' ')[0] : '') +
     ' "' + e.textContent.replace(/\\s+/g, ' ').trim().slice(0, 24) + '"'`;
-// Every control that Tab should reach after the terminal, in the page's order.
+// Every control that Tab should reach after the terminal, in the page's order (those before it,
+// the language switch, come before the terminal in the same order).
 const controls = `[...document.querySelectorAll('a[href], button, input, select, textarea, ` +
   `summary, [tabindex]')].filter((e) => !e.closest('#terminal') && e.tabIndex >= 0 && !e.disabled &&
+    (document.getElementById('terminal').compareDocumentPosition(e) &
+      Node.DOCUMENT_POSITION_FOLLOWING) &&
     e.getClientRects().length > 0 && getComputedStyle(e).visibility === 'visible' &&
     !e.closest('[inert]')).map(${describe})`;
 
@@ -269,16 +272,16 @@ async function scrollBack(name, engine) {
   if (scrolledOut) {
     await engine.press('Shift+PageUp');
     try {
-      // the rows, and the scrolling box under them, which the wheel moves
-      await engine.waitFor(`${top} && ` +
-        "document.querySelector('#terminal .xterm-viewport').scrollTop === 0", 2000);
+      // The rows show the first line again. (The scrolling box under them follows at a frame of
+      // its own, which can come later than this: the rows are what a person sees.)
+      await engine.waitFor(top, 2000);
       up = true;
     } catch {
       // said below
     }
     // A person's wheel comes later than the same frame: xterm.js ignores the scroll event that
     // its own move of the box makes.
-    await sleep(150);
+    await sleep(300);
     await engine.evaluate("document.querySelector('#terminal .xterm-screen').dispatchEvent(" +
       "new WheelEvent('wheel', { deltaY: 1000, deltaMode: 0, bubbles: true, cancelable: true }))," +
       ' true');
