@@ -162,3 +162,7 @@ set_tests_properties(web.lang PROPERTIES ENVIRONMENT "${engines_env}"
 # Firefox, as driven, say en-US): the sessions of web.engines, which read the English texts, and
 # web.lang run in the C locale, whatever the machine's.
 set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")
+
+# The browser tests are the longest of the suite: started first, they run beside the many short
+# ones instead of after them, where the last of them would keep one core busy alone.
+set_tests_properties(web.page web.engines web.look web.phone web.lang PROPERTIES COST 1000)
