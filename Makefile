@@ -5,6 +5,9 @@
 .PHONY: run check test cross plot web bench package reproducible fuzz coverage
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+# ctest runs one test more than there are cores: the browser tests spend part of their time
+# waiting for the browser, which another test's work then fills.
+TEST_JOBS := $(shell echo $$(($(JOBS) + 1)))
 # The bounded fuzzing run of `make test`, and the campaign of `make fuzz`, in seconds.
 FUZZ_CHECK_SECONDS ?= 60
 FUZZ_SECONDS ?= 3600
@@ -40,7 +43,7 @@ configure-%:
 preset-%: configure-%
 	+@cmake --build --preset $* >build/$*/build.log 2>&1 || \
 	  { tail -n 40 build/$*/build.log; echo "== $*: the build failed (build/$*/build.log)"; exit 1; }
-	@echo "== $*"; ctest --preset $* -j $(JOBS)
+	@echo "== $*"; ctest --preset $* -j $(TEST_JOBS)
 static-analysis: configure-gcc
 	@echo "== static analysis"; tools/static-analysis build/gcc
 fuzz-check:
