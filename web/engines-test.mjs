@@ -15,7 +15,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engineNames, launch } from './engines.mjs';
+import { endRun, engineNames, launch } from './engines.mjs';
 import { cases, kLeft } from './typed-sessions.mjs';
 
 if (!process.argv.slice(2).some((a) => a !== '--figures')) {
@@ -209,21 +209,4 @@ for (const name of engineNames) {
 
 writeFileSync(join(outDir, 'engines-figures.txt'), `${figures.join('\n')}\n`);
 console.log(figures.join('\n'));
-const ci = process.env.CI === 'true';
-if (failures === 0 && absent.length > 0 && ci) {
-  for (const a of absent) {
-    check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
-  }
-}
-if (failures > 0) {
-  for (const a of absent) console.log(`# not run: ${a}`);
-  console.log(`engines: ${failures} failed`);
-  process.exit(1);
-}
-if (absent.length > 0) {
-  for (const a of absent) console.log(`skipped: ${a}`);
-  console.log('engines: the engines that ran passed; the others are skipped, not passed');
-  process.exit(0);
-}
-console.log('engines: all passed');
-process.exit(0);
+endRun('engines', absent, check, () => failures);

@@ -559,3 +559,28 @@ export async function launch(name, { width = 1280, height = 900, watch = 'body' 
   if (!engines[name]) throw new Error(`no engine ${name} (${engineNames.join(', ')})`);
   return engines[name].launch({ width, height, watch });
 }
+
+// The end of a test over the engines (NAME: web.NAME's own word for itself in its last line):
+// with CI=true an engine that is absent is a failure, as every engine must run there; elsewhere
+// the engines that did not run are reported as skipped (lines "skipped: ...", which CTest
+// catches), never as passed, unless something failed, when they are only named. `check` and
+// `failed` are the test's own: its check, and how many of its checks have failed.
+export function endRun(name, absent, check, failed) {
+  if (failed() === 0 && absent.length > 0 && process.env.CI === 'true') {
+    for (const a of absent) {
+      check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
+    }
+  }
+  if (failed() > 0) {
+    for (const a of absent) console.log(`# not run: ${a}`);
+    console.log(`${name}: ${failed()} failed`);
+    process.exit(1);
+  }
+  if (absent.length > 0) {
+    for (const a of absent) console.log(`skipped: ${a}`);
+    console.log(`${name}: the engines that ran passed; the others are skipped, not passed`);
+    process.exit(0);
+  }
+  console.log(`${name}: all passed`);
+  process.exit(0);
+}

@@ -17,7 +17,7 @@
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engineNames, launch } from './engines.mjs';
+import { endRun, engineNames, launch } from './engines.mjs';
 import { dialogue, kLeft, kRoot } from './typed-sessions.mjs';
 
 if (!process.argv[2]) {
@@ -291,21 +291,4 @@ for (const name of engineNames) {
   }
 }
 
-const ci = process.env.CI === 'true';
-if (failures === 0 && absent.length > 0 && ci) {
-  for (const a of absent) {
-    check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
-  }
-}
-if (failures > 0) {
-  for (const a of absent) console.log(`# not run: ${a}`);
-  console.log(`lang: ${failures} failed`);
-  process.exit(1);
-}
-if (absent.length > 0) {
-  for (const a of absent) console.log(`skipped: ${a}`);
-  console.log('lang: the engines that ran passed; the others are skipped, not passed');
-  process.exit(0);
-}
-console.log('lang: all passed');
-process.exit(0);
+endRun('lang', absent, check, () => failures);

@@ -25,7 +25,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engineNames, launch } from './engines.mjs';
+import { endRun, engineNames, launch } from './engines.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './typed-sessions.mjs';
 
 if (!process.argv[2]) {
@@ -422,21 +422,4 @@ for (const name of engineNames) {
   }
 }
 
-const ci = process.env.CI === 'true';
-if (failures === 0 && absent.length > 0 && ci) {
-  for (const a of absent) {
-    check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
-  }
-}
-if (failures > 0) {
-  for (const a of absent) console.log(`# not run: ${a}`);
-  console.log(`look: ${failures} failed`);
-  process.exit(1);
-}
-if (absent.length > 0) {
-  for (const a of absent) console.log(`skipped: ${a}`);
-  console.log('look: the engines that ran passed; the others are skipped, not passed');
-  process.exit(0);
-}
-console.log('look: all passed');
-process.exit(0);
+endRun('look', absent, check, () => failures);
