@@ -24,7 +24,7 @@
     document.getElementById('program').hidden = true;
     document.getElementById('search-section').hidden = true;
   }
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.Instance !== 'function') {
+  if (!nibunhouCompiling || typeof WebAssembly.Instance !== 'function') {
     unavailable('');
     return;
   }
@@ -362,11 +362,8 @@
     focusTyping();
   });
 
-  // The program inlined as base64, compiled once; each run instantiates it afresh.
-  var binary = atob(document.getElementById('program-wasm').textContent.replace(/\s+/g, ''));
-  var bytes = new Uint8Array(binary.length);
-  for (var k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
-  WebAssembly.compile(bytes).then(function (module) {
+  // The program, compiled once (compile.js); each run instantiates it afresh.
+  nibunhouCompiling.then(function (module) {
     compiled = module;
     start();
     focusTyping();
