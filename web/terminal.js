@@ -31,7 +31,9 @@
 
   // The system's monospace font, the same in every engine: xterm.js's own choice, Courier, is
   // Nimbus Mono PS on Linux, whose "ff" ligature WebKit measures as one cell for two letters.
-  var kFont = 'ui-monospace, Menlo, Consolas, "Liberation Mono", "DejaVu Sans Mono", monospace';
+  // Liberation Mono first, where it is (Linux): each family before the one there is costs
+  // WebKitGTK a search of the system's fonts, and the others are those of macOS and Windows.
+  var kFont = '"Liberation Mono", ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", monospace';
   var kLargest = 15;   // px, the font's size where there is room
   var kSmallest = 10;  // px, the smallest it is made
   // The program's longest line, its closing prompt, is 51 characters: the terminal has at least
