@@ -3,18 +3,20 @@
 // (the element transcript) and its exit status are each case's first assertion, then what the
 // terminal shows where a case says. The sessions are the table of web/typed-sessions.mjs. Every
 // request that would leave the page is refused, and none may be attempted; the page must stay on
-// file:// and its resource timing hold no request over the network. Each engine is started once; each case opens the page afresh. Writes a screenshot of
-// each engine at 1280 pixels (engine-NAME.png), and engines-figures.txt: for each engine, the
-// median of five loads from opening the page in a new tab to the program's first prompt (and of
-// five more in that tab).
+// file:// and its resource timing hold no request over the network. Each engine is started
+// once. Writes a screenshot of each engine at 1280 pixels (engine-NAME.png), and, with --figures,
+// engines-figures.txt: for each engine, the median of five loads from opening the page in a new
+// tab to the program's first prompt, of five more in the same tab, and of two pages to compare
+// it with (below).
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; where anything failed, it is only named.
 // usage: node web/engines-test.mjs [--figures] PAGE.html [OUT_DIR]   (the programs: see
 // web/engines.mjs)
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { endRun, engineNames, launch } from './engines.mjs';
 import { cases, kLeft } from './typed-sessions.mjs';
 
@@ -47,6 +49,32 @@ function blankless(t) {
 }
 const screen = "[...document.querySelectorAll('.xterm-rows > div')]" +
   ".map((r) => r.textContent.replace(/\\u00a0/g, ' ')).join('\\n')";
+
+// What make bench sets each engine's figure beside, opened in a new tab as the page is: a page
+// that writes the first prompt at once (the engine's own cost of opening a file), and one that
+// loads xterm.js alone, inlined as the page inlines it, and writes the prompt to a terminal of it
+// (that and the terminal library's start). The page's first prompt is to come within
+// kLoadBudget ms of its opening.
+const kLoadBudget = 150;
+const comparisons = [
+  { key: 'empty', name: 'a page that writes the prompt at once' },
+  { key: 'xterm', name: 'xterm.js alone, opened and written to' },
+];
+const comparisonUrl = (key) => pathToFileURL(join(outDir, `compare-${key}.html`)).href;
+if (figuresWanted) {
+  const require = createRequire(fileURLToPath(new URL('package.json', import.meta.url)));
+  const inline = (path) => readFileSync(require.resolve(path), 'utf8')
+    .replace(/<\/(script)/gi, '<\\/$1').replace(/^\/\/# sourceMappingURL=.*$/gm, '');
+  const write = `document.getElementById('transcript').textContent = ${JSON.stringify(kLeft)};`;
+  const head = '<!DOCTYPE html>\n<html lang="en">\n<meta charset="utf-8">\n<title>compare</title>\n';
+  writeFileSync(join(outDir, 'compare-empty.html'),
+    `${head}<pre id="transcript"></pre>\n<script>${write}</script>\n`);
+  writeFileSync(join(outDir, 'compare-xterm.html'),
+    `${head}<style>${inline('@xterm/xterm/css/xterm.css')}</style>\n<div id="terminal"></div>\n` +
+    `<pre id="transcript"></pre>\n<script>${inline('@xterm/xterm/lib/xterm.js')}</script>\n` +
+    `<script>var term = new Terminal({ rows: 16 });\nterm.open(document.getElementById('terminal'));\n` +
+    `term.write(${JSON.stringify(kLeft)});\n${write}</script>\n`);
+}
 
 let failures = 0;
 function check(ok, name, detail) {
@@ -166,20 +194,26 @@ for (const name of engineNames) {
     }
 
     // From opening the page to the first prompt (the page's own first text), five times in a
-    // new tab each, as the page is opened, and five times again in the same tab.
-    const loads = { tab: [], again: [] };
-    for (const kind of figuresWanted ? ['tab', 'again'] : []) {
-      for (let i = 0; i < 5; i++) {
+    // new tab each, as the page is opened, and five times again in the same tab; and, beside
+    // it, the two pages of comparison in a new tab, five times each, the loads taken in turn so
+    // that the machine's pace is the same for all.
+    const loads = { tab: [], again: [], ...Object.fromEntries(comparisons.map((c) => [c.key, []])) };
+    const kinds = ['tab', 'again', ...comparisons.map((c) => c.key)];
+    for (let i = 0; figuresWanted && i < 5; i++) {
+      for (const kind of kinds) {
+        const url = kind === 'tab' || kind === 'again' ? pageUrl : comparisonUrl(kind);
         try {
           // A load whose first text was there before it could be looked at is made again.
           let load;
           for (let tries = 0; tries < 3 && !(load && !load.late); tries++) {
-            if (kind === 'tab') await engine.newTab();
-            load = await open(engine);
+            // (again: in the tab that the load before it opened the page in)
+            if (kind !== 'again') await engine.newTab();
+            load = url === pageUrl ? await open(engine) : await engine.open(url);
           }
           loads[kind].push(load);
         } catch (e) {
-          const where = kind === 'tab' ? 'in a new tab' : 'again in the same tab';
+          const where = kind === 'tab' ? 'in a new tab' : kind === 'again' ?
+            'again in the same tab' : `the ${kind} page, in a new tab`;
           check(false, `${name}: the page opens to its first prompt (${where}, load ${i + 1} of 5)`,
             e.message);
         }
@@ -187,15 +221,21 @@ for (const name of engineNames) {
     }
     if (!figuresWanted) {
       // Measured by make bench alone.
-    } else if (loads.tab.length === 5 && loads.again.length === 5) {
+    } else if (kinds.every((k) => loads[k].length === 5)) {
       const ms = loads.tab.map((l) => l.firstText);
       const again = loads.again.map((l) => l.firstText);
-      const late = [...loads.tab, ...loads.again].filter((l) => l.late).length;
+      const late = kinds.flatMap((k) => loads[k]).filter((l) => l.late).length;
       const f = (x) => x.toFixed(0);
+      const at = (kind) => median(loads[kind].map((l) => l.firstText));
+      const verdict = (x) => (x <= kLoadBudget ? 'within' : 'over');
       figures.push(`${name.padEnd(9)} open to first prompt  ${f(median(ms))} ms (median of 5 ` +
         `loads in a new tab, ${f(Math.min(...ms))}-${f(Math.max(...ms))} ms; ` +
         `${f(median(again))} ms again in the same tab), ${engine.label}` +
-        `${late ? `; ${late} of 10 seen only once there (three times), so at most` : ''}`);
+        `${late ? `; ${late} of ${5 * kinds.length} seen only once there (three times), so at ` +
+          'most' : ''}`);
+      figures.push(`${''.padEnd(9)}   ${verdict(median(ms))} ${kLoadBudget} ms in a new tab, ` +
+        `${verdict(median(again))} it in the same tab; in a new tab, ` +
+        comparisons.map((c) => `${c.name} ${f(at(c.key))} ms`).join(', '));
     } else {
       figures.push(`${name.padEnd(9)} open to first prompt  not measured: a load failed`);
     }
