@@ -292,7 +292,7 @@ var nibunhouTexts = (function () {
     }
   });
 
-  // The page inlines this script before its plot, after the program's base64 and compile.js:
+  // The page inlines this script before its plot, after the program's base64, the first that runs:
   // Chromium and Firefox have not drawn the page yet (WebKit may have drawn one frame in
   // English), and a script earlier than that would have the page drawn before the program is
   // compiled. What follows it (the plot's heading and caption) is written when the document has

@@ -3,8 +3,7 @@
 //   the terminal, xterm.js and its fit addon as installed from the lockfile (web/node_modules);
 //   the program, emscripten's JavaScript and the .wasm as base64;
 //   gnuplot's SVG of the plot pipe's command, and the command itself for the caption;
-//   web/compile.js, which compiles the program as soon as its bytes are there, web/run.js,
-//   which makes each run of the program, web/terminal.js, which carries the bytes
+//   web/run.js, which makes each run of the program, web/terminal.js, which carries the bytes
 //   between it and the terminal, and web/search.js, which lays out the halvings it made;
 //   web/i18n.js, the page's own texts in English and Japanese, whose English must be what
 //   web/page.html says where it has a key.
@@ -56,7 +55,6 @@ const parts = {
   PROGRAM_WASM: readFileSync(programWasm).toString('base64').replace(/.{1,100}/g, '$&\n').trim(),
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
-  COMPILE_JS: script(text(join(here, 'compile.js'))),
   RUN_JS: script(text(join(here, 'run.js'))),
   SEARCH_JS: script(text(join(here, 'search.js'))),
   TERMINAL_JS: script(text(join(here, 'terminal.js'))),

@@ -24,7 +24,7 @@
     document.getElementById('program').hidden = true;
     document.getElementById('search-section').hidden = true;
   }
-  if (!nibunhouCompiling || typeof WebAssembly.Instance !== 'function') {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.Instance !== 'function') {
     unavailable('');
     return;
   }
@@ -364,12 +364,24 @@
     focusTyping();
   });
 
-  // The program, compiled once (compile.js); each run instantiates it afresh.
-  nibunhouCompiling.then(function (module) {
+  // The program inlined as base64, compiled once; each run instantiates it afresh. It is
+  // compiled here and now: the result of WebAssembly.compile comes in a task of its own, which
+  // the engines put after the rest of the document and a frame (up to 20 ms later in WebKitGTK,
+  // here), and the module is small. An engine that will not compile it so on its main thread (an
+  // older Chromium, over 4 kB) gets it compiled the other way.
+  function begin(module) {
     compiled = module;
     start();
     focusTyping();
-  }, function (e) {
-    unavailable(String(e));
-  });
+  }
+  var binary = atob(document.getElementById('program-wasm').textContent.replace(/\s+/g, ''));
+  var bytes = new Uint8Array(binary.length);
+  for (var k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
+  var module = null;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (refused) {
+    WebAssembly.compile(bytes).then(begin, function (e) { unavailable(String(e)); });
+  }
+  if (module) begin(module);
 })();
