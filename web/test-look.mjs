@@ -269,7 +269,21 @@ async function scrollBack(name, engine) {
   }
   let up = false;
   let down = false;
+  // As a person looks at the screen before scrolling back: the box under the rows at the foot,
+  // and two frames since. (Its move there and a move back to the top in the frame before its
+  // scroll event would leave xterm.js waiting for a scroll event of its own that never comes, and
+  // ignoring the wheel's.)
+  const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
+    'requestAnimationFrame(() => done(true))))';
+  const box = "document.querySelector('#terminal .xterm-viewport')";
   if (scrolledOut) {
+    try {
+      await engine.waitFor(`${box}.scrollTop > 0 && ` +
+        `${box}.scrollTop + ${box}.clientHeight >= ${box}.scrollHeight - 1`, 2000);
+    } catch {
+      // said below, as the wheel's
+    }
+    await engine.evaluate(frames);
     await engine.press('Shift+PageUp');
     try {
       // The rows show the first line again. (The scrolling box under them follows at a frame of
@@ -280,8 +294,14 @@ async function scrollBack(name, engine) {
       // said below
     }
     // A person's wheel comes later than the same frame: xterm.js ignores the scroll event that
-    // its own move of the box makes.
-    await sleep(300);
+    // its own move of the box makes. The box is at the top, and two frames have passed since
+    // (its scroll event is fired at the first), however busy the machine is.
+    try {
+      await engine.waitFor(`${box}.scrollTop === 0`, 2000);
+    } catch {
+      // said below, as the wheel's
+    }
+    await engine.evaluate(frames);
     await engine.evaluate("document.querySelector('#terminal .xterm-screen').dispatchEvent(" +
       "new WheelEvent('wheel', { deltaY: 1000, deltaMode: 0, bubbles: true, cancelable: true }))," +
       ' true');
@@ -297,8 +317,7 @@ async function scrollBack(name, engine) {
     `${rows + 4} lines in ${rows} rows: the first line ${scrolledOut ? 'went' : 'stayed'} out; ` +
     `Shift+Page Up ${up ? 'showed' : 'did not show'} it, the wheel ` +
     `${down ? 'went' : 'did not go'} down (the first row is now ${show(await first())}, the ` +
-    `scrolling box at ${await engine.evaluate(
-      "document.querySelector('#terminal .xterm-viewport').scrollTop")} pixels)`);
+    `scrolling box at ${await engine.evaluate(`${box}.scrollTop`)} pixels)`);
 }
 
 async function test(name, engine) {
