@@ -257,9 +257,13 @@
   // the terminal that is not seen), as web REPLs do. Its value is the line being typed: whatever
   // changed it, the line discipline gets the change (what was rubbed out as Backspaces, what is
   // new as typed, each line break as Enter), so nothing is lost and nothing comes twice. The
-  // terminal still shows everything, and a tap on it gives the field the keyboard.
+  // terminal still shows everything, and a tap on it gives the field the keyboard. With the
+  // screen-reader switch on, the typing goes to the field on every screen: in its screen reader
+  // mode, xterm.js's textarea drops text that comes as input alone (insertText with no key),
+  // as dictation and some input methods deliver it.
   var field = document.getElementById('line-field');
   var touch = window.matchMedia('(pointer: coarse)');
+  function fieldWanted() { return touch.matches || reader.checked; }
   var fieldLine = '';  // the part of the field's value that the line discipline has been given
 
   // What the line discipline is given to turn the line it was given into this one: as many
@@ -320,14 +324,15 @@
   field.addEventListener('blur', function () { term.options.cursorInactiveStyle = 'outline'; });
   // Where the typing goes: the field or xterm.js's textarea, never both. xterm.js focuses its
   // textarea on a tap, so that focus is handed on.
-  term.textarea.addEventListener('focus', function () { if (touch.matches) field.focus(); });
+  term.textarea.addEventListener('focus', function () { if (fieldWanted()) field.focus(); });
   function useField() {
-    field.hidden = !touch.matches;
-    term.textarea.tabIndex = touch.matches ? -1 : 0;
-    if (!touch.matches && document.activeElement === field) term.focus();
+    var wanted = fieldWanted();
+    field.hidden = !wanted;
+    term.textarea.tabIndex = wanted ? -1 : 0;
+    if (!wanted && document.activeElement === field) term.focus();
   }
   function focusTyping() {
-    if (!touch.matches) {
+    if (!fieldWanted()) {
       term.focus();
       return;
     }
@@ -338,11 +343,11 @@
   if (touch.addEventListener) touch.addEventListener('change', useField);
   useField();
 
-  // xterm.js's own mode for screen readers, which reads out what the program writes; off by
-  // default, as it leaves out the input events of some on-screen keyboards where the typing goes
-  // to xterm.js's textarea (on phones it goes to the line field).
+  // xterm.js's own mode for screen readers, which reads out what the program writes (off by
+  // default); the typing then goes to the line field (above).
   reader.addEventListener('change', function () {
     term.options.screenReaderMode = reader.checked;
+    useField();
   });
   // xterm.js's mode for screen readers has a live region of its own, which would say the
   // output a second time: the log above says it.

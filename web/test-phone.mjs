@@ -18,8 +18,10 @@
 // status are each session's first assertion, then, for the session typed line by line, the
 // prompts before each answer and what the terminal shows (the echo: each character once). A tap
 // on the terminal gives the keyboard to where the typing goes, and Tab goes on from there to the
-// buttons. The page is opened once; "Run it again" starts each session. Every request that
-// would leave the page is refused and fails the test.
+// buttons. The page is opened once; "Run it again" starts each session. Then, on a desktop's
+// screen with the screen-reader switch on, every way of text again, and keys as a keyboard
+// presses them: there too the typing goes to the line field. Every request that would leave the
+// page is refused and fails the test.
 // usage: node web/test-phone.mjs PAGE.html [OUT_DIR]   (chromium from NIBUNHOU_CHROMIUM, or on
 // PATH)
 import { execFileSync } from 'node:child_process';
@@ -203,22 +205,31 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync'],
 });
 const phone = devices['Pixel 7'];
-const context = await browser.newContext({
+const attempted = [];
+const errors = [];
+// A tab of its own for a device (the options of a browser context), with the page's keyboard in
+// it; page and cdp are then that tab's.
+let page;
+let cdp;
+async function device(options) {
+  const context = await browser.newContext(options);
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url === pageUrl || url.startsWith('data:') || url.startsWith('blob:')) {
+      return route.continue();
+    }
+    attempted.push(url);
+    return route.abort('blockedbyclient');
+  });
+  await context.addInitScript(keyboard);
+  page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  cdp = await context.newCDPSession(page);
+}
+await device({
   viewport: phone.viewport, screen: phone.screen, deviceScaleFactor: phone.deviceScaleFactor,
   isMobile: phone.isMobile, hasTouch: phone.hasTouch, userAgent: phone.userAgent,
 });
-const attempted = [];
-await context.route('**/*', (route) => {
-  const url = route.request().url();
-  if (url === pageUrl || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
-  attempted.push(url);
-  return route.abort('blockedbyclient');
-});
-await context.addInitScript(keyboard);
-const page = await context.newPage();
-const errors = [];
-page.on('pageerror', (e) => errors.push(String(e)));
-const cdp = await context.newCDPSession(page);
 
 // Chromium's own IME: the browser makes the events, and does the editing, as for a keyboard's.
 const chromiumText = {
@@ -301,23 +312,33 @@ async function tapToFocus(reader) {
 }
 await tapToFocus('off');
 
-let fresh = true;
-for (const reader of ['off', 'on']) {
-  if (reader === 'on') {
-    await page.tap('#reader');
-    check(await page.evaluate(() => document.getElementById('reader').checked),
-      'the screen-reader switch is on');
-    await tapToFocus('on');
+// Every session typed in every way of text, Enter and Backspace in each of their ways in turn,
+// with the screen-reader switch in each of the states given; where is the device's name in the
+// checks (a phone's none), and press(selector) a tap or a click.
+async function typeEverything(where, readers, press) {
+  let fresh = true;
+  for (const reader of readers) {
+    if (reader === 'on') {
+      await press('#reader');
+      check(await page.evaluate(() => document.getElementById('reader').checked),
+        `${where}the screen-reader switch is on`);
+      if (where === '') await tapToFocus('on');
+    }
+    await typeSessions(where, reader, fresh, press);
+    fresh = false;
   }
+}
+async function typeSessions(where, reader, fresh, press) {
   for (const [t, [way, type, backspace]] of typers.entries()) {
     for (const [s, session] of sessions.entries()) {
       // Enter and Backspace in each of their ways in turn, from one way of text to the next.
       const [enterWay, enter] = enters[(t + s) % enters.length];
-      const name = `${way}, Enter as ${enterWay}, screen reader ${reader}: ${session.name}`;
+      const name = `${where}${way}, Enter as ${enterWay}, screen reader ${reader}: ` +
+        session.name;
       let focus = '';
       try {
         if (!fresh) {
-          if (await page.isVisible('#again')) await page.tap('#again');
+          if (await page.isVisible('#again')) await press('#again');
           else await page.evaluate(() => document.getElementById('again').click());
           await becomes('transcript', () => read('transcript'), kLeft);
         }
@@ -343,6 +364,7 @@ for (const reader of ['off', 'on']) {
     }
   }
 }
+await typeEverything('', ['off', 'on'], (selector) => page.tap(selector));
 
 // Lines pasted ahead of the program: echoed at once, each sent, none lost; then Tab from the field
 // goes on to the buttons.
@@ -368,6 +390,31 @@ for (const reader of ['off', 'on']) {
   await page.keyboard.press('Tab');
   const next = await typingTarget();
   check(next === 'again', 'Tab from the line field goes on to the buttons', `it reached ${show(next)}`);
+}
+
+// A desktop's screen, its pointer a mouse: with the screen-reader switch on, the typing goes to the
+// line field there too, and whatever way the text comes, it reaches the program (xterm.js's
+// textarea, in its screen reader mode, drops text that comes as input alone). Keys as a keyboard
+// presses them go there too.
+await device({ viewport: { width: 1280, height: 900 } });
+await page.goto(pageUrl);
+try {
+  await becomes('transcript', () => read('transcript'), kLeft);
+  await page.click('#reader');
+  await page.click('#terminal', { position: { x: 30, y: 30 } });
+  const target = await typingTarget();
+  check(target === 'line-field', 'desktop, screen reader on: a click on the terminal gives the ' +
+    'keyboard to the line field', `the focus is on ${show(target)}`);
+} catch (e) {
+  check(false, 'desktop, screen reader on: the page opens', e.message);
+}
+typers.push(['keys', (t) => page.keyboard.type(t), () => page.keyboard.press('Backspace')]);
+await typeSessions('desktop: ', 'on', true, (selector) => page.click(selector));
+await page.keyboard.press('Tab');
+{
+  const next = await typingTarget();
+  check(next === 'again', 'desktop, screen reader on: Tab from the line field goes on to the ' +
+    'buttons', `it reached ${show(next)}`);
 }
 
 check(errors.length === 0, 'no script errors', errors.join('; '));
