@@ -17,7 +17,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { endRun, engineNames, launch } from './engines.mjs';
+import { engineRun } from './engines.mjs';
 import { cases, kLeft } from './typed-sessions.mjs';
 
 if (!process.argv.slice(2).some((a) => a !== '--figures')) {
@@ -76,11 +76,7 @@ if (figuresWanted) {
     `term.write(${JSON.stringify(kLeft)});\n${write}</script>\n`);
 }
 
-let failures = 0;
-function check(ok, name, detail) {
-  console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
-  if (!ok) failures++;
-}
+const { check, each, end } = engineRun('engines');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 
@@ -156,97 +152,77 @@ async function play(engine, c, fresh) {
   return problems;
 }
 
-const absent = [];
 const figures = [];
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-for (const name of engineNames) {
-  let engine;
-  try {
-    engine = await launch(name, { width: 1280, height: 900, watch: '#transcript' });
-  } catch (e) {
-    check(false, `${name}: the engine starts`, e.message);
-    figures.push(`${name.padEnd(9)} open to first prompt  not measured: the engine did not start`);
-    continue;
-  }
-  if (engine.absent) {
-    absent.push(`${name}: ${engine.absent}`);
-    figures.push(`${name.padEnd(9)} open to first prompt  not measured: ${engine.absent}`);
-    continue;
-  }
-  console.log(`# ${name}: ${engine.label}`);
-  try {
-    // The page is opened once, and the program run again for each case after it; a case that
-    // fails leaves the next one a page opened afresh.
-    let fresh = true;
-    for (const [i, c] of cases.entries()) {
-      try {
-        const problems = await play(engine, c, fresh);
-        check(problems.length === 0, `${name}: ${c.name}`, problems.join('\n  '));
-        fresh = problems.length > 0;
-      } catch (e) {
-        check(false, `${name}: ${c.name}`, e.message);
-        fresh = true;
-      }
-      if (i === 0) await engine.screenshot(join(outDir, `engine-${name}.png`));
+await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
+  // The page is opened once, and the program run again for each case after it; a case that
+  // fails leaves the next one a page opened afresh.
+  let fresh = true;
+  for (const [i, c] of cases.entries()) {
+    try {
+      const problems = await play(engine, c, fresh);
+      check(problems.length === 0, `${name}: ${c.name}`, problems.join('\n  '));
+      fresh = problems.length > 0;
+    } catch (e) {
+      check(false, `${name}: ${c.name}`, e.message);
+      fresh = true;
     }
-    if (!figuresWanted) {
-      figures.push(`${name.padEnd(9)} open to first prompt  not measured (--figures measures it)`);
-    }
+    if (i === 0) await engine.screenshot(join(outDir, `engine-${name}.png`));
+  }
+  if (!figuresWanted) {
+    figures.push(`${name.padEnd(9)} open to first prompt  not measured (--figures measures it)`);
+  }
 
-    // From opening the page to the first prompt (the page's own first text), five times in a
-    // new tab each, as the page is opened, and five times again in the same tab; and, beside
-    // it, the two pages of comparison in a new tab, five times each, the loads taken in turn so
-    // that the machine's pace is the same for all.
-    const loads = { tab: [], again: [], ...Object.fromEntries(comparisons.map((c) => [c.key, []])) };
-    const kinds = ['tab', 'again', ...comparisons.map((c) => c.key)];
-    for (let i = 0; figuresWanted && i < 5; i++) {
-      for (const kind of kinds) {
-        const url = kind === 'tab' || kind === 'again' ? pageUrl : comparisonUrl(kind);
-        try {
-          // A load whose first text was there before it could be looked at is made again.
-          let load;
-          for (let tries = 0; tries < 3 && !(load && !load.late); tries++) {
-            // (again: in the tab that the load before it opened the page in)
-            if (kind !== 'again') await engine.newTab();
-            load = url === pageUrl ? await open(engine) : await engine.open(url);
-          }
-          loads[kind].push(load);
-        } catch (e) {
-          const where = kind === 'tab' ? 'in a new tab' : kind === 'again' ?
-            'again in the same tab' : `the ${kind} page, in a new tab`;
-          check(false, `${name}: the page opens to its first prompt (${where}, load ${i + 1} of 5)`,
-            e.message);
+  // From opening the page to the first prompt (the page's own first text), five times in a
+  // new tab each, as the page is opened, and five times again in the same tab; and, beside
+  // it, the two pages of comparison in a new tab, five times each, the loads taken in turn so
+  // that the machine's pace is the same for all.
+  const loads = { tab: [], again: [], ...Object.fromEntries(comparisons.map((c) => [c.key, []])) };
+  const kinds = ['tab', 'again', ...comparisons.map((c) => c.key)];
+  for (let i = 0; figuresWanted && i < 5; i++) {
+    for (const kind of kinds) {
+      const url = kind === 'tab' || kind === 'again' ? pageUrl : comparisonUrl(kind);
+      try {
+        // A load whose first text was there before it could be looked at is made again.
+        let load;
+        for (let tries = 0; tries < 3 && !(load && !load.late); tries++) {
+          // (again: in the tab that the load before it opened the page in)
+          if (kind !== 'again') await engine.newTab();
+          load = url === pageUrl ? await open(engine) : await engine.open(url);
         }
+        loads[kind].push(load);
+      } catch (e) {
+        const where = kind === 'tab' ? 'in a new tab' : kind === 'again' ?
+          'again in the same tab' : `the ${kind} page, in a new tab`;
+        check(false, `${name}: the page opens to its first prompt (${where}, load ${i + 1} of 5)`,
+          e.message);
       }
     }
-    if (!figuresWanted) {
-      // Measured by make bench alone.
-    } else if (kinds.every((k) => loads[k].length === 5)) {
-      const ms = loads.tab.map((l) => l.firstText);
-      const again = loads.again.map((l) => l.firstText);
-      const late = kinds.flatMap((k) => loads[k]).filter((l) => l.late).length;
-      const f = (x) => x.toFixed(0);
-      const at = (kind) => median(loads[kind].map((l) => l.firstText));
-      const verdict = (x) => (x <= kLoadBudget ? 'within' : 'over');
-      figures.push(`${name.padEnd(9)} open to first prompt  ${f(median(ms))} ms (median of 5 ` +
-        `loads in a new tab, ${f(Math.min(...ms))}-${f(Math.max(...ms))} ms; ` +
-        `${f(median(again))} ms again in the same tab), ${engine.label}` +
-        `${late ? `; ${late} of ${5 * kinds.length} seen only once there (three times), so at ` +
-          'most' : ''}`);
-      figures.push(`${''.padEnd(9)}   ${verdict(median(ms))} ${kLoadBudget} ms in a new tab, ` +
-        `${verdict(median(again))} it in the same tab; in a new tab, ` +
-        comparisons.map((c) => `${c.name} ${f(at(c.key))} ms`).join(', '));
-    } else {
-      figures.push(`${name.padEnd(9)} open to first prompt  not measured: a load failed`);
-    }
-    const outside = engine.outside();
-    check(outside.length === 0, `${name}: no request left the page (${engine.refusal})`,
-      `attempted: ${outside.join(', ')}`);
-  } finally {
-    await engine.close();
   }
-}
+  if (!figuresWanted) {
+    // Measured by make bench alone.
+  } else if (kinds.every((k) => loads[k].length === 5)) {
+    const ms = loads.tab.map((l) => l.firstText);
+    const again = loads.again.map((l) => l.firstText);
+    const late = kinds.flatMap((k) => loads[k]).filter((l) => l.late).length;
+    const f = (x) => x.toFixed(0);
+    const at = (kind) => median(loads[kind].map((l) => l.firstText));
+    const verdict = (x) => (x <= kLoadBudget ? 'within' : 'over');
+    figures.push(`${name.padEnd(9)} open to first prompt  ${f(median(ms))} ms (median of 5 ` +
+      `loads in a new tab, ${f(Math.min(...ms))}-${f(Math.max(...ms))} ms; ` +
+      `${f(median(again))} ms again in the same tab), ${engine.label}` +
+      `${late ? `; ${late} of ${5 * kinds.length} seen only once there (three times), so at ` +
+        'most' : ''}`);
+    figures.push(`${''.padEnd(9)}   ${verdict(median(ms))} ${kLoadBudget} ms in a new tab, ` +
+      `${verdict(median(again))} it in the same tab; in a new tab, ` +
+      comparisons.map((c) => `${c.name} ${f(at(c.key))} ms`).join(', '));
+  } else {
+    figures.push(`${name.padEnd(9)} open to first prompt  not measured: a load failed`);
+  }
+}, (name, why) => {
+  figures.push(`${name.padEnd(9)} open to first prompt  not measured: ${why}`);
+});
 
 writeFileSync(join(outDir, 'engines-figures.txt'), `${figures.join('\n')}\n`);
 console.log(figures.join('\n'));
-endRun('engines', absent, check, () => failures);
+end();

@@ -43,6 +43,9 @@
 //   engine.refusal          how they are refused
 //   await engine.close()
 //
+// and engineRun(title), a test's run over the three: its checks, each engine in turn and its
+// ending (below).
+//
 // Where each comes from: NIBUNHOU_CHROMIUM, NIBUNHOU_FIREFOX, NIBUNHOU_WEBKIT_DRIVER,
 // NIBUNHOU_MINIBROWSER and NIBUNHOU_XVFB name the programs (set but empty: there is none);
 // otherwise chromium, firefox-esr, WebKitWebDriver and Xvfb on PATH, and MiniBrowser where
@@ -560,27 +563,70 @@ export async function launch(name, { width = 1280, height = 900, watch = 'body' 
   return engines[name].launch({ width, height, watch });
 }
 
-// The end of a test over the engines (NAME: web.NAME's own word for itself in its last line):
-// with CI=true an engine that is absent is a failure, as every engine must run there; elsewhere
-// the engines that did not run are reported as skipped (lines "skipped: ...", which CTest
-// catches), never as passed, unless something failed, when they are only named. `check` and
-// `failed` are the test's own: its check, and how many of its checks have failed.
-export function endRun(name, absent, check, failed) {
-  if (failed() === 0 && absent.length > 0 && process.env.CI === 'true') {
-    for (const a of absent) {
-      check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
+// One test's run over the three engines (title: web.TITLE's own word for itself in its last
+// line):
+//   check(ok, name, detail)   a check's line, "ok - NAME" or "not ok - NAME" and its detail
+//   await each(options, body, missing)
+//                             each engine started in turn with launch's options, body(name,
+//                             engine) run on it, then the check that no request left the page,
+//                             and the engine closed; an engine that will not start is a failure,
+//                             and missing(name, why) is told of it and of one that is absent
+//   end()                     the end of the test: with CI=true an engine that is absent is a
+//                             failure, as every engine must run there; elsewhere the engines that
+//                             did not run are reported as skipped (lines "skipped: ...", which
+//                             CTest catches), never as passed, unless something failed, when they
+//                             are only named. It exits, 1 where anything failed.
+export function engineRun(title) {
+  let failures = 0;
+  const absent = [];
+  function check(ok, name, detail) {
+    console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
+    if (!ok) failures++;
+  }
+  async function each(options, body, missing = () => {}) {
+    for (const name of engineNames) {
+      let engine;
+      try {
+        engine = await launch(name, options);
+      } catch (e) {
+        check(false, `${name}: the engine starts`, e.message);
+        missing(name, 'the engine did not start');
+        continue;
+      }
+      if (engine.absent) {
+        absent.push(`${name}: ${engine.absent}`);
+        missing(name, engine.absent);
+        continue;
+      }
+      console.log(`# ${name}: ${engine.label}`);
+      try {
+        await body(name, engine);
+        const outside = engine.outside();
+        check(outside.length === 0, `${name}: no request left the page (${engine.refusal})`,
+          `attempted: ${outside.join(', ')}`);
+      } finally {
+        await engine.close();
+      }
     }
   }
-  if (failed() > 0) {
-    for (const a of absent) console.log(`# not run: ${a}`);
-    console.log(`${name}: ${failed()} failed`);
-    process.exit(1);
-  }
-  if (absent.length > 0) {
-    for (const a of absent) console.log(`skipped: ${a}`);
-    console.log(`${name}: the engines that ran passed; the others are skipped, not passed`);
+  function end() {
+    if (failures === 0 && absent.length > 0 && process.env.CI === 'true') {
+      for (const a of absent) {
+        check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
+      }
+    }
+    if (failures > 0) {
+      for (const a of absent) console.log(`# not run: ${a}`);
+      console.log(`${title}: ${failures} failed`);
+      process.exit(1);
+    }
+    if (absent.length > 0) {
+      for (const a of absent) console.log(`skipped: ${a}`);
+      console.log(`${title}: the engines that ran passed; the others are skipped, not passed`);
+      process.exit(0);
+    }
+    console.log(`${title}: all passed`);
     process.exit(0);
   }
-  console.log(`${name}: all passed`);
-  process.exit(0);
+  return { check, each, end };
 }

@@ -17,7 +17,7 @@
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { endRun, engineNames, launch } from './engines.mjs';
+import { engineRun } from './engines.mjs';
 import { dialogue, kLeft, kRoot } from './typed-sessions.mjs';
 
 if (!process.argv[2]) {
@@ -29,11 +29,7 @@ const outDir = resolve(process.argv[3] || dirname(pagePath));
 mkdirSync(outDir, { recursive: true });
 const pageUrl = pathToFileURL(pagePath).href;
 
-let failures = 0;
-function check(ok, name, detail) {
-  console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
-  if (!ok) failures++;
-}
+const { check, each, end } = engineRun('lang');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 const spaced = (s) => String(s).replace(/\s+/g, ' ').trim();
@@ -184,111 +180,92 @@ function checkSession(name, texts, lang, seen) {
     problems.join('\n  '));
 }
 
-const absent = [];
-for (const name of engineNames) {
-  let engine;
+await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
   try {
-    engine = await launch(name, { width: 1280, height: 900, watch: '#transcript' });
-  } catch (e) {
-    check(false, `${name}: the engine starts`, e.message);
-    continue;
+  // Japanese, from the address.
+  const ja = `${pageUrl}?lang=ja`;
+  await engine.open(ja);
+  const first = await engine.text('#transcript');
+  check(first === kLeft, `${name}: ja: the first prompt before anything is typed`,
+    `transcript ${show(first)}`);
+  await engine.waitFor(`${byId('status')}.getAttribute('data-status') === 'running'`);
+  // Script errors from here on; and a mark that the switch does not load the page again.
+  await engine.evaluate(`(() => {
+    window.nibunhouErrors = [];
+    addEventListener('error', (e) => window.nibunhouErrors.push(String(e.message)));
+    window.nibunhouLoaded = 'once';
+    return true;
+  })()`);
+  const texts = await engine.evaluate('nibunhouTexts.texts');
+  const leftover = englishOnlyWords(texts);
+  const lang = await engine.evaluate('document.documentElement.lang');
+  const running = await engine.text('#status');
+  check(lang === 'ja' && running === fill(texts, 'ja', 'status.running'),
+    `${name}: ja: <html lang="ja">, and the status says ${show(running)}`,
+    `lang ${show(lang)}, status ${show(running)}`);
+
+  const seen = await session(engine);
+  checkSession(name, texts, 'ja', seen);
+  const elements = await engine.evaluate(keyedElements);
+  const problems = keyedProblems(texts, 'ja', elements);
+  check(problems.length === 0 && elements.length >= 30,
+    `${name}: ja: every keyed text in Japanese (${elements.length} elements)`,
+    problems.join('\n  '));
+  const own = await engine.evaluate(ownTexts);
+  const english = leftover.filter((w) => new RegExp(`\\b${w}\\b`).test(own));
+  check(english.length === 0 && cjk.test(own),
+    `${name}: ja: none of the dictionary's ${leftover.length} English words left in the page's texts`,
+    `left: ${english.join(', ')}`);
+  // The whole page in Japanese, as docs/web-ja.png shows it.
+  if (name === 'chromium') {
+    await engine.page.screenshot({ path: join(outDir, 'lang-ja.png'), fullPage: true });
   }
-  if (engine.absent) {
-    absent.push(`${name}: ${engine.absent}`);
-    continue;
+
+  // The switch: English, in place, and the address keeps it.
+  await engine.click('#lang-switch');
+  await engine.waitFor("document.documentElement.lang === 'en'").catch(() => {});
+  const after = await engine.evaluate(`({ href: location.href, lang: document.documentElement.lang,
+    loaded: window.nibunhouLoaded, status: ${byId('status')}.textContent,
+    link: ${byId('lang-switch')}.textContent })`);
+  check(after.lang === 'en' && after.href === `${pageUrl}?lang=en` && after.loaded === 'once' &&
+    after.link === '日本語',
+    `${name}: the switch changes to English in place, and the address to ?lang=en`,
+    show(after));
+  const enElements = await engine.evaluate(keyedElements);
+  const enProblems = keyedProblems(texts, 'en', enElements);
+  const enOwn = await engine.evaluate(ownTexts);
+  if (cjk.test(enOwn)) enProblems.push(`Japanese left: ${show(enOwn.match(/.*[\u3000-\u9fff].*/)[0])}`);
+  if (after.status !== 'exit status 0') enProblems.push(`status ${show(after.status)}`);
+  check(enProblems.length === 0, `${name}: en: every keyed text in English, no Japanese left`,
+    enProblems.join('\n  '));
+
+  // The program again, in English.
+  await engine.click('#again');
+  await engine.waitFor(`${byId('transcript')}.textContent === ${show(kLeft)} && ` +
+    `${byId('status')}.textContent === 'running'`);
+  checkSession(name, texts, 'en', await session(engine));
+  const errors = await engine.evaluate('window.nibunhouErrors');
+  check(errors.length === 0, `${name}: no script errors`, errors.join('\n  '));
+
+  if (name === 'chromium') {
+    // The browser's language alone, with no query; and ?lang=en against it.
+    await engine.newTabInLocale('ja-JP');
+    await engine.open(pageUrl);
+    const chosen = await engine.evaluate(`({ languages: navigator.languages,
+      lang: document.documentElement.lang, heading: ${byId('search-heading')}.textContent,
+      status: ${byId('status')}.textContent })`);
+    check(chosen.languages[0] === 'ja-JP' && chosen.lang === 'ja' &&
+      chosen.heading === fill(texts, 'ja', 'search-heading') &&
+      chosen.status === fill(texts, 'ja', 'status.running'),
+      `${name}: the browser's language ja-JP, no query: Japanese`, show(chosen));
+    await engine.open(`${pageUrl}?lang=en`);
+    const asked = await engine.evaluate(`({ lang: document.documentElement.lang,
+      heading: ${byId('search-heading')}.textContent })`);
+    check(asked.lang === 'en' && asked.heading === fill(texts, 'en', 'search-heading'),
+      `${name}: the browser's language ja-JP, ?lang=en: English`, show(asked));
   }
-  console.log(`# ${name}: ${engine.label}`);
-  try {
-    // Japanese, from the address.
-    const ja = `${pageUrl}?lang=ja`;
-    await engine.open(ja);
-    const first = await engine.text('#transcript');
-    check(first === kLeft, `${name}: ja: the first prompt before anything is typed`,
-      `transcript ${show(first)}`);
-    await engine.waitFor(`${byId('status')}.getAttribute('data-status') === 'running'`);
-    // Script errors from here on; and a mark that the switch does not load the page again.
-    await engine.evaluate(`(() => {
-      window.nibunhouErrors = [];
-      addEventListener('error', (e) => window.nibunhouErrors.push(String(e.message)));
-      window.nibunhouLoaded = 'once';
-      return true;
-    })()`);
-    const texts = await engine.evaluate('nibunhouTexts.texts');
-    const leftover = englishOnlyWords(texts);
-    const lang = await engine.evaluate('document.documentElement.lang');
-    const running = await engine.text('#status');
-    check(lang === 'ja' && running === fill(texts, 'ja', 'status.running'),
-      `${name}: ja: <html lang="ja">, and the status says ${show(running)}`,
-      `lang ${show(lang)}, status ${show(running)}`);
-
-    const seen = await session(engine);
-    checkSession(name, texts, 'ja', seen);
-    const elements = await engine.evaluate(keyedElements);
-    const problems = keyedProblems(texts, 'ja', elements);
-    check(problems.length === 0 && elements.length >= 30,
-      `${name}: ja: every keyed text in Japanese (${elements.length} elements)`,
-      problems.join('\n  '));
-    const own = await engine.evaluate(ownTexts);
-    const english = leftover.filter((w) => new RegExp(`\\b${w}\\b`).test(own));
-    check(english.length === 0 && cjk.test(own),
-      `${name}: ja: none of the dictionary's ${leftover.length} English words left in the page's texts`,
-      `left: ${english.join(', ')}`);
-    // The whole page in Japanese, as docs/web-ja.png shows it.
-    if (name === 'chromium') {
-      await engine.page.screenshot({ path: join(outDir, 'lang-ja.png'), fullPage: true });
-    }
-
-    // The switch: English, in place, and the address keeps it.
-    await engine.click('#lang-switch');
-    await engine.waitFor("document.documentElement.lang === 'en'").catch(() => {});
-    const after = await engine.evaluate(`({ href: location.href, lang: document.documentElement.lang,
-      loaded: window.nibunhouLoaded, status: ${byId('status')}.textContent,
-      link: ${byId('lang-switch')}.textContent })`);
-    check(after.lang === 'en' && after.href === `${pageUrl}?lang=en` && after.loaded === 'once' &&
-      after.link === '日本語',
-      `${name}: the switch changes to English in place, and the address to ?lang=en`,
-      show(after));
-    const enElements = await engine.evaluate(keyedElements);
-    const enProblems = keyedProblems(texts, 'en', enElements);
-    const enOwn = await engine.evaluate(ownTexts);
-    if (cjk.test(enOwn)) enProblems.push(`Japanese left: ${show(enOwn.match(/.*[\u3000-\u9fff].*/)[0])}`);
-    if (after.status !== 'exit status 0') enProblems.push(`status ${show(after.status)}`);
-    check(enProblems.length === 0, `${name}: en: every keyed text in English, no Japanese left`,
-      enProblems.join('\n  '));
-
-    // The program again, in English.
-    await engine.click('#again');
-    await engine.waitFor(`${byId('transcript')}.textContent === ${show(kLeft)} && ` +
-      `${byId('status')}.textContent === 'running'`);
-    checkSession(name, texts, 'en', await session(engine));
-    const errors = await engine.evaluate('window.nibunhouErrors');
-    check(errors.length === 0, `${name}: no script errors`, errors.join('\n  '));
-
-    if (name === 'chromium') {
-      // The browser's language alone, with no query; and ?lang=en against it.
-      await engine.newTabInLocale('ja-JP');
-      await engine.open(pageUrl);
-      const chosen = await engine.evaluate(`({ languages: navigator.languages,
-        lang: document.documentElement.lang, heading: ${byId('search-heading')}.textContent,
-        status: ${byId('status')}.textContent })`);
-      check(chosen.languages[0] === 'ja-JP' && chosen.lang === 'ja' &&
-        chosen.heading === fill(texts, 'ja', 'search-heading') &&
-        chosen.status === fill(texts, 'ja', 'status.running'),
-        `${name}: the browser's language ja-JP, no query: Japanese`, show(chosen));
-      await engine.open(`${pageUrl}?lang=en`);
-      const asked = await engine.evaluate(`({ lang: document.documentElement.lang,
-        heading: ${byId('search-heading')}.textContent })`);
-      check(asked.lang === 'en' && asked.heading === fill(texts, 'en', 'search-heading'),
-        `${name}: the browser's language ja-JP, ?lang=en: English`, show(asked));
-    }
-    const outside = engine.outside();
-    check(outside.length === 0, `${name}: no request left the page (${engine.refusal})`,
-      `attempted: ${outside.join(', ')}`);
   } catch (e) {
     check(false, `${name}: the page in both languages`, e.stack);
-  } finally {
-    await engine.close();
   }
-}
-
-endRun('lang', absent, check, () => failures);
+});
+end();

@@ -25,7 +25,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { endRun, engineNames, launch } from './engines.mjs';
+import { engineRun } from './engines.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './typed-sessions.mjs';
 
 if (!process.argv[2]) {
@@ -39,11 +39,7 @@ const pageUrl = pathToFileURL(pagePath).href;
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
   'utf8');
 
-let failures = 0;
-function check(ok, name, detail) {
-  console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
-  if (!ok) failures++;
-}
+const { check, each, end } = engineRun('look');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -415,30 +411,11 @@ async function test(name, engine) {
   if (framed) await engine.frame(null);
 }
 
-const absent = [];
-for (const name of engineNames) {
-  let engine;
-  try {
-    engine = await launch(name, { width: 1280, height: 900, watch: '#transcript' });
-  } catch (e) {
-    check(false, `${name}: the engine starts`, e.message);
-    continue;
-  }
-  if (engine.absent) {
-    absent.push(`${name}: ${engine.absent}`);
-    continue;
-  }
-  console.log(`# ${name}: ${engine.label}`);
+await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
   try {
     await test(name, engine);
   } catch (e) {
     check(false, `${name}: the page's look and reading`, e.stack || e.message);
-  } finally {
-    const outside = engine.outside();
-    check(outside.length === 0, `${name}: no request left the page (${engine.refusal})`,
-      `attempted: ${outside.join(', ')}`);
-    await engine.close();
   }
-}
-
-endRun('look', absent, check, () => failures);
+});
+end();
