@@ -165,7 +165,31 @@ class Engine {
   }
 }
 
-class Chromium extends Engine {
+// The engines driven through a page object of their driver's (playwright's or puppeteer's),
+// this.page, which have these in common.
+class PageEngine extends Engine {
+  async open(url) {
+    this.pages.add(url);
+    await this.page.goto(url);
+    return this.opened(url);
+  }
+
+  type(text) { return this.page.keyboard.type(text); }
+  click(selector) { return this.page.click(selector); }
+  evaluate(expression) { return this.page.evaluate(expression); }
+  async waitFor(expression, timeout = 5000) {
+    try {
+      await this.waitForFunction(expression, timeout);
+    } catch {
+      throw new Error(`waited ${timeout} ms for ${expression}`);
+    }
+  }
+  screenshot(path) { return this.page.screenshot({ path }); }
+  goto(url) { return this.page.goto(url); }
+  close() { return this.browser.close(); }
+}
+
+class Chromium extends PageEngine {
   static async launch({ width, height, watch }) {
     const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
     if (!executablePath) return { absent: missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium') };
@@ -202,12 +226,6 @@ class Chromium extends Engine {
     this.page = page;
   }
 
-  async open(url) {
-    this.pages.add(url);
-    await this.page.goto(url);
-    return this.opened(url);
-  }
-
   // As launch() makes its context, with the browser's language locale, in place of the one there
   // was (and its tab).
   async newTabInLocale(locale) {
@@ -227,27 +245,17 @@ class Chromium extends Engine {
     await old.close();
   }
 
-  type(text) { return this.page.keyboard.type(text); }
   press(key) { return this.page.keyboard.press(key); }
-  click(selector) { return this.page.click(selector); }
-  evaluate(expression) { return this.page.evaluate(expression); }
-  async waitFor(expression, timeout = 5000) {
-    try {
-      await this.page.waitForFunction(expression, undefined, { timeout });
-    } catch {
-      throw new Error(`waited ${timeout} ms for ${expression}`);
-    }
+  waitForFunction(expression, timeout) {
+    return this.page.waitForFunction(expression, undefined, { timeout });
   }
-  screenshot(path) { return this.page.screenshot({ path }); }
-  goto(url) { return this.page.goto(url); }
   async resize(width, height) {
     await this.page.setViewportSize({ width, height });
     return { width, height };
   }
-  close() { return this.browser.close(); }
 }
 
-class Firefox extends Engine {
+class Firefox extends PageEngine {
   static async launch({ width, height, watch }) {
     const executablePath = locate('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox');
     if (!executablePath) {
@@ -283,35 +291,19 @@ class Firefox extends Engine {
     this.page = page;
   }
 
-  async open(url) {
-    this.pages.add(url);
-    await this.page.goto(url);
-    return this.opened(url);
-  }
-
-  type(text) { return this.page.keyboard.type(text); }
   async press(key) {
     const keys = key.split('+');
     for (const k of keys.slice(0, -1)) await this.page.keyboard.down(k);
     await this.page.keyboard.press(keys[keys.length - 1]);
     for (const k of keys.slice(0, -1).reverse()) await this.page.keyboard.up(k);
   }
-  click(selector) { return this.page.click(selector); }
-  evaluate(expression) { return this.page.evaluate(expression); }
-  async waitFor(expression, timeout = 5000) {
-    try {
-      await this.page.waitForFunction(expression, { timeout, polling: 10 });
-    } catch {
-      throw new Error(`waited ${timeout} ms for ${expression}`);
-    }
+  waitForFunction(expression, timeout) {
+    return this.page.waitForFunction(expression, { timeout, polling: 10 });
   }
-  screenshot(path) { return this.page.screenshot({ path }); }
-  goto(url) { return this.page.goto(url); }
   async resize(width, height) {
     await this.page.setViewport({ width, height });
     return { width, height };
   }
-  close() { return this.browser.close(); }
 }
 
 // Children that must not outlive the test, whatever ends it.
