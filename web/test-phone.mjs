@@ -19,8 +19,8 @@
 // prompts before each answer and what the terminal shows (the echo: each character once). A tap
 // on the terminal gives the keyboard to where the typing goes, and Tab goes on from there to the
 // buttons. The page is opened once; "Run it again" starts each session. Then, on a desktop's
-// screen with the screen-reader switch on, every way of text again, and keys as a keyboard
-// presses them: there too the typing goes to the line field. Every request that would leave the
+// screen with the screen-reader switch on, every way of text again (a session each), and keys as
+// a keyboard presses them: there too the typing goes to the line field. Every request that would leave the
 // page is refused and fails the test.
 // usage: node web/test-phone.mjs PAGE.html [OUT_DIR]   (chromium from NIBUNHOU_CHROMIUM, or on
 // PATH)
@@ -328,9 +328,11 @@ async function typeEverything(where, readers, press) {
     fresh = false;
   }
 }
-async function typeSessions(where, reader, fresh, press) {
+// (each: every session in every way; else each way one session, the sessions in turn)
+async function typeSessions(where, reader, fresh, press, each = true) {
   for (const [t, [way, type, backspace]] of typers.entries()) {
     for (const [s, session] of sessions.entries()) {
+      if (!each && s !== t % sessions.length) continue;
       // Enter and Backspace in each of their ways in turn, from one way of text to the next.
       const [enterWay, enter] = enters[(t + s) % enters.length];
       const name = `${where}${way}, Enter as ${enterWay}, screen reader ${reader}: ` +
@@ -395,7 +397,8 @@ await typeEverything('', ['off', 'on'], (selector) => page.tap(selector));
 // A desktop's screen, its pointer a mouse: with the screen-reader switch on, the typing goes to the
 // line field there too, and whatever way the text comes, it reaches the program (xterm.js's
 // textarea, in its screen reader mode, drops text that comes as input alone). Keys as a keyboard
-// presses them go there too.
+// presses them go there too. The field's line discipline is the phone's, typed in full above:
+// here each way types one session, the sessions in turn.
 await device({ viewport: { width: 1280, height: 900 } });
 await page.goto(pageUrl);
 try {
@@ -409,7 +412,7 @@ try {
   check(false, 'desktop, screen reader on: the page opens', e.message);
 }
 typers.push(['keys', (t) => page.keyboard.type(t), () => page.keyboard.press('Backspace')]);
-await typeSessions('desktop: ', 'on', true, (selector) => page.click(selector));
+await typeSessions('desktop: ', 'on', true, (selector) => page.click(selector), false);
 await page.keyboard.press('Tab');
 {
   const next = await typingTarget();
