@@ -88,6 +88,14 @@ async function open(engine) {
     throw new Error(`on opening, transcript ${show(first)}, expected ${show(kLeft)}`);
   }
   await engine.waitFor(`${byId('status')}.textContent === 'running'`);
+  // Where the engine let the watch begin only after the first text was there (WebKit's driver
+  // runs no script before the page's own), the page's own mark of the moment: terminal.js marks
+  // nibunhou-run-end as it has put a run's output in the transcript.
+  if (opened.late) {
+    const mark = await engine.evaluate("(performance.getEntriesByName('nibunhou-run-end')[0] " +
+      '|| {}).startTime');
+    if (typeof mark === 'number') return { firstText: mark, late: false };
+  }
   return opened;
 }
 

@@ -105,6 +105,7 @@
   var line;             // the line being typed, as an array of characters
   var output;           // the program's standard output so far
   var exitStatus;       // null while the program runs
+  var written = false;  // whether a run has started in the terminal
 
   function append(bytes) {
     if (inputLength + bytes.length > input.length) {
@@ -179,7 +180,10 @@
     spoken.replaceChildren();
     field.value = '';
     fieldLine = '';
-    term.reset();
+    // (A terminal that has been written to: the first run's is as new, and a reset would cost it
+    // some milliseconds before its first prompt.)
+    if (written) term.reset();
+    written = true;
     say('status.running');
     again.hidden = true;
     nibunhouSearch.clear();

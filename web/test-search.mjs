@@ -418,8 +418,10 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       await p.$eval('#search-scroll', (e) => { e.scrollTop = 0; });
       await (await p.$('#search-section')).screenshot({ path: join(pageDir, file) });
       const wide = await p.evaluate(() => document.documentElement.scrollWidth);
-      const fonts = await p.$$eval('#search-plot text', (t) =>
-        t.map((e) => parseFloat(getComputedStyle(e).fontSize)));
+      // Found and read in one go: the plot may be drawn again in between two calls (the
+      // screenshot's scrolling), which leaves the elements that the first found out of the page.
+      const fonts = await p.evaluate(() => [...document.querySelectorAll('#search-plot text')]
+        .map((e) => parseFloat(getComputedStyle(e).fontSize)));
       if (width === 360) {
         check(wide <= 360 && Math.min(...fonts) >= 11,
           'the search at phone width: nothing wider than the screen, labels of 11 px or more',
