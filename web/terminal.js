@@ -310,6 +310,11 @@
         field.value = '';
         fromField();
       }
+    } else if (e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey &&
+               (e.key === 'PageUp' || e.key === 'PageDown')) {
+      // The terminal's scrolling back, as from its own textarea.
+      e.preventDefault();
+      term.scrollPages(e.key === 'PageUp' ? -1 : 1);
     }
   });
   // An Enter that comes as an input of its own. Where the keyboard lets it be cancelled it is

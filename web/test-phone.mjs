@@ -419,6 +419,26 @@ await page.keyboard.press('Tab');
   check(next === 'again', 'desktop, screen reader on: Tab from the line field goes on to the ' +
     'buttons', `it reached ${show(next)}`);
 }
+// Shift+Page Up from the field scrolls the terminal back, as from xterm.js's own textarea: more
+// lines than rows, then the first line is on the screen again.
+{
+  const name = 'desktop, screen reader on: Shift+Page Up from the line field scrolls back';
+  const firstRow = async () => (await screen()).split('\n')[0];
+  try {
+    await page.click('#again');
+    await becomes('transcript', () => read('transcript'), kLeft);
+    await page.click('#terminal', { position: { x: 30, y: 30 } });
+    const rows = await page.$$eval('.xterm-rows > div', (r) => r.length);
+    for (let i = 0; i < rows + 4; i++) await page.keyboard.press('Enter');
+    await page.waitForFunction((left) => document.querySelector('.xterm-rows > div')
+      .textContent.replace(/\u00a0/g, ' ').trimEnd() !== left, kLeft.trimEnd());
+    await page.keyboard.press('Shift+PageUp');
+    await becomes('the first row', firstRow, kLeft.trimEnd());
+    check(true, name);
+  } catch (e) {
+    check(false, name, e.message);
+  }
+}
 
 check(errors.length === 0, 'no script errors', errors.join('; '));
 check(attempted.length === 0, 'no request left the page', attempted.join(', '));
