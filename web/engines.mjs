@@ -118,6 +118,46 @@ function watcher(selector) {
 })();`;
 }
 
+// Debian's chromium (executablePath), headless, as playwright-core's browser, as every test
+// that opens the page in it starts it.
+async function startChromium(executablePath) {
+  const { chromium } = await import('playwright-core');
+  const root = typeof process.getuid === 'function' && process.getuid() === 0;
+  return chromium.launch({
+    executablePath,
+    headless: true,
+    chromiumSandbox: !root, // --no-sandbox only as root, where chromium will not start with it
+    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// For the tests in Chromium alone: { browser, executablePath } of startChromium, the program
+// from NIBUNHOU_CHROMIUM or chromium on PATH; it throws where there is none.
+export async function chromiumAlone() {
+  const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
+  if (!executablePath) throw new Error(missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium'));
+  return { browser: await startChromium(executablePath), executablePath };
+}
+
+// A test's checks: check(ok, name, detail) prints "ok - NAME", or "not ok - NAME" and its detail;
+// failed() is how many have failed; end() prints the last line, "TITLE: all passed" or "TITLE: N
+// failed", and exits, 1 where any failed.
+export function checks(title) {
+  let failures = 0;
+  return {
+    check(ok, name, detail) {
+      console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
+      if (!ok) failures++;
+    },
+    failed: () => failures,
+    end() {
+      console.log(failures === 0 ? `${title}: all passed` : `${title}: ${failures} failed`);
+      process.exit(failures === 0 ? 0 : 1);
+    },
+  };
+}
+
 // The parts that are the same whatever drives the engine.
 class Engine {
   constructor(name) {
@@ -193,16 +233,8 @@ class Chromium extends PageEngine {
   static async launch({ width, height, watch }) {
     const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
     if (!executablePath) return { absent: missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium') };
-    const { chromium } = await import('playwright-core');
     const e = new Chromium('chromium');
-    const root = typeof process.getuid === 'function' && process.getuid() === 0;
-    e.browser = await chromium.launch({
-      executablePath,
-      headless: true,
-      chromiumSandbox: !root, // --no-sandbox only as root, where chromium will not start with it
-      args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
-    });
+    e.browser = await startChromium(executablePath);
     e.label = `Chromium ${e.browser.version()}, headless`;
     e.watch = watch;
     e.refusal = 'refused by playwright';
@@ -569,12 +601,9 @@ export async function launch(name, { width = 1280, height = 900, watch = 'body' 
 //                             CTest catches), never as passed, unless something failed, when they
 //                             are only named. It exits, 1 where anything failed.
 export function engineRun(title) {
-  let failures = 0;
+  const tally = checks(title);
+  const { check, failed } = tally;
   const absent = [];
-  function check(ok, name, detail) {
-    console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
-    if (!ok) failures++;
-  }
   async function each(options, body, missing = () => {}) {
     for (const name of engineNames) {
       let engine;
@@ -602,23 +631,19 @@ export function engineRun(title) {
     }
   }
   function end() {
-    if (failures === 0 && absent.length > 0 && process.env.CI === 'true') {
+    if (failed() === 0 && absent.length > 0 && process.env.CI === 'true') {
       for (const a of absent) {
         check(false, `${a.replace(/:.*/, '')}: absent, and with CI=true every engine must run`, a);
       }
     }
-    if (failures > 0) {
+    if (failed() > 0) {
       for (const a of absent) console.log(`# not run: ${a}`);
-      console.log(`${title}: ${failures} failed`);
-      process.exit(1);
-    }
-    if (absent.length > 0) {
+    } else if (absent.length > 0) {
       for (const a of absent) console.log(`skipped: ${a}`);
       console.log(`${title}: the engines that ran passed; the others are skipped, not passed`);
       process.exit(0);
     }
-    console.log(`${title}: all passed`);
-    process.exit(0);
+    tally.end();
   }
   return { check, each, end };
 }

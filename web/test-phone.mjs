@@ -24,11 +24,11 @@
 // page is refused and fails the test.
 // usage: node web/test-phone.mjs PAGE.html [OUT_DIR]   (chromium from NIBUNHOU_CHROMIUM, or on
 // PATH)
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium, devices } from 'playwright-core';
+import { devices } from 'playwright-core';
+import { checks, chromiumAlone } from './engines.mjs';
 import { text } from './program-texts.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './typed-sessions.mjs';
 
@@ -40,15 +40,7 @@ const pagePath = resolve(process.argv[2]);
 const outDir = resolve(process.argv[3] || dirname(pagePath));
 mkdirSync(outDir, { recursive: true });
 const pageUrl = pathToFileURL(pagePath).href;
-const executablePath =
-  process.env.NIBUNHOU_CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-
-let failures = 0;
-function check(ok, name, detail) {
-  console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
-  if (!ok) failures++;
-}
+const { check, end } = checks('web phone');
 const show = (s) => JSON.stringify(s);
 
 // The sessions: text (typed in the way under test), Enter, Backspace, and checks of the output so
@@ -196,14 +188,7 @@ const keyboard = () => {
   };
 };
 
-const root = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  chromiumSandbox: !root, // --no-sandbox only as root, where chromium will not start with it
-  args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const { browser } = await chromiumAlone();
 const phone = devices['Pixel 7'];
 const attempted = [];
 const errors = [];
@@ -443,5 +428,4 @@ await page.keyboard.press('Tab');
 check(errors.length === 0, 'no script errors', errors.join('; '));
 check(attempted.length === 0, 'no request left the page', attempted.join(', '));
 await browser.close();
-console.log(failures === 0 ? 'web phone: all passed' : `web phone: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+end();

@@ -13,7 +13,7 @@ import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { checks, chromiumAlone } from './engines.mjs';
 import { text } from './program-texts.mjs';
 import { testSearch } from './test-search.mjs';
 import { ENTER, cases, dialogue, kLeft, kRoot } from './typed-sessions.mjs';
@@ -29,25 +29,10 @@ const outDir = resolve(process.argv[3] || dirname(pagePath));
 const plotSvgPath = resolve(process.argv[4] || join(dirname(pagePath), 'plot', 'plot.svg'));
 mkdirSync(outDir, { recursive: true });
 const pageUrl = pathToFileURL(pagePath).href;
-const executablePath =
-  process.env.NIBUNHOU_CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-
-let failures = 0;
-function check(ok, name, detail) {
-  console.log(`${ok ? 'ok' : 'not ok'} - ${name}${ok || !detail ? '' : `\n  ${detail}`}`);
-  if (!ok) failures++;
-}
+const { check, end } = checks('web page');
 const show = (s) => JSON.stringify(s);
 
-const root = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  chromiumSandbox: !root,  // --no-sandbox only as root, where chromium will not start with it
-  args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const { browser, executablePath } = await chromiumAlone();
 
 // Every request is refused but the page's own (and the blob: URL of a saved file, which stays
 // in the browser); any that was attempted fails the test.
@@ -314,5 +299,4 @@ const figures = [
 ].join('\n');
 writeFileSync(join(outDir, 'figures.txt'), `${figures}\n`);
 console.log(figures);
-console.log(failures === 0 ? 'web page: all passed' : `web page: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+end();
