@@ -117,11 +117,17 @@ webkit2gtk-driver and xvfb (tools/install-deps web); missing:${engines_missing}"
   endif()
   message(WARNING "${why}; the engines without them report web.engines as skipped")
 endif()
-add_test(NAME web.engines
-  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/engines-test.mjs ${web_page}
-    ${PROJECT_BINARY_DIR}/web)
-set_tests_properties(web.engines PROPERTIES ENVIRONMENT "${engines_env}"
-  SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+# nibunhou_engines_test(NAME SCRIPT): the test web.NAME, node web/SCRIPT.mjs on the set's page
+# with its pictures in web/ of the build, in the three engines (web/engines.mjs: engineRun), and
+# skipped where the engines that ran passed and others are absent.
+function(nibunhou_engines_test name script)
+  add_test(NAME web.${name}
+    COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/${script}.mjs ${web_page}
+      ${PROJECT_BINARY_DIR}/web)
+  set_tests_properties(web.${name} PROPERTIES ENVIRONMENT "${engines_env}"
+    SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+endfunction()
+nibunhou_engines_test(engines engines-test)
 
 # How the page looks and how it is read, in the same three engines (web/test-look.mjs): a session
 # typed line by line, the program's bytes and exit status first; axe-core (pinned by the lockfile)
@@ -129,15 +135,12 @@ set_tests_properties(web.engines PROPERTIES ENVIRONMENT "${engines_env}"
 # comes; every control reached and used by keyboard; at 1280 and at 360 pixels every line of the
 # program one row of the terminal, every character one cell, no scroll bar; scrolling back by
 # keyboard and wheel. Writes web-ENGINE-1280.png and web-ENGINE-360.png (docs/ holds copies).
-add_test(NAME web.look
-  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test-look.mjs ${web_page}
-    ${PROJECT_BINARY_DIR}/web)
-set_tests_properties(web.look PROPERTIES ENVIRONMENT "${engines_env}"
-  SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+nibunhou_engines_test(look test-look)
 
 # The page on an emulated touch phone in Debian's chromium (web/test-phone.mjs): each way in which
 # on-screen keyboards deliver text, Enter and Backspace, with the screen-reader switch off and on;
 # the program's bytes and exit status first, and a tap on the terminal gives the typing its field.
+# Then on a desktop's screen with the switch on, where the typing goes to that field too.
 if(NOT NIBUNHOU_CHROMIUM)
   nibunhou_missing_toolchain(web.phone "the page's phone test needs the Debian package chromium")
 else()
@@ -153,11 +156,7 @@ endif()
 # every text of the page's dictionary (web/i18n.js) in Japanese and none of its English left; the
 # switch to English in place (?lang=en in the address) and a session in English; in Chromium, the
 # browser's language ja-JP alone choosing Japanese. Absent engines are skipped, as in web.engines.
-add_test(NAME web.lang
-  COMMAND ${NIBUNHOU_NODE} ${PROJECT_SOURCE_DIR}/web/test-lang.mjs ${web_page}
-    ${PROJECT_BINARY_DIR}/web)
-set_tests_properties(web.lang PROPERTIES ENVIRONMENT "${engines_env}"
-  SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+nibunhou_engines_test(lang test-lang)
 # The page speaks the browser's language, and WebKit takes it from the locale (Chromium and
 # Firefox, as driven, say en-US): the sessions of web.engines, which read the English texts, and
 # web.lang run in the C locale, whatever the machine's.
