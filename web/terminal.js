@@ -103,9 +103,8 @@
   var inputLength;
   var inputEnded;       // Ctrl-D at the start of a line: the end of the input
   var line;             // the line being typed, as an array of characters
-  var output;           // the program's standard output so far
+  var output;           // the program's standard output so far (none before the first run)
   var exitStatus;       // null while the program runs
-  var written = false;  // whether a run has started in the terminal
 
   function append(bytes) {
     if (inputLength + bytes.length > input.length) {
@@ -170,6 +169,9 @@
   }
 
   function start() {
+    // (The terminal reset where a run has been in it: a new one is as reset, and a reset would
+    // cost the first run some milliseconds before its first prompt.)
+    if (output !== undefined) term.reset();
     input = new Uint8Array(256);
     inputLength = 0;
     inputEnded = false;
@@ -180,10 +182,6 @@
     spoken.replaceChildren();
     field.value = '';
     fieldLine = '';
-    // (A terminal that has been written to: the first run's is as new, and a reset would cost it
-    // some milliseconds before its first prompt.)
-    if (written) term.reset();
-    written = true;
     say('status.running');
     again.hidden = true;
     nibunhouSearch.clear();
@@ -353,16 +351,13 @@
   useField();
 
   // xterm.js's own mode for screen readers, which reads out what the program writes (off by
-  // default); the typing then goes to the line field (above).
+  // default); the typing then goes to the line field (above). Its live region of its own would
+  // say the output a second time: the log above says it.
   reader.addEventListener('change', function () {
     term.options.screenReaderMode = reader.checked;
-    useField();
-  });
-  // xterm.js's mode for screen readers has a live region of its own, which would say the
-  // output a second time: the log above says it.
-  reader.addEventListener('change', function () {
     var own = container.querySelector('.live-region');
     if (own) own.setAttribute('aria-live', 'off');
+    useField();
   });
   save.addEventListener('click', function () {
     var link = document.createElement('a');
