@@ -78,7 +78,7 @@ bench:
 	@tools/install-deps bench
 	@bench/instructions
 	@tools/install-deps web
-	@web/bench
+	@bench/page
 
 # The release set in build/packages: a .deb and a static archive for every processor of
 # cmake/targets.txt, the Windows zip, the browser page and SHA256SUMS (its trees in

@@ -1,0 +1,421 @@
+// How the page looks and how it is read, in the three engines (web/engines.mjs: Chromium,
+// Firefox ESR and WebKitGTK, each Debian's own), from file://. Each engine is started once and
+// the page opened once (in WebKit, whose window cannot be made 360 pixels wide, a second time,
+// in a frame of that width). In each, in this order:
+//   - a session typed line by line: the program's bytes (the transcript) and its exit status are
+//     the first assertion;
+//   - axe-core (pinned by web/package-lock.json, its script put into the page by the test) finds
+//     no violation and nothing left to review for WCAG 2.1 A and AA before the run, at its second
+//     prompt and after it;
+//   - the program's output was announced as it came: each new piece of it, once, in the page's
+//     polite live region;
+//   - every control is reached with Tab, in the page's order, and used with its key;
+//   - at 1280 and at 360 pixels: each line of the program is one row of the terminal (at least 51
+//     columns, the closing prompt's length, or a terminal that scrolls sideways), every character
+//     of a row is one cell wide, with no gap (letter-spacing) between two, and the terminal's
+//     scrolling box has no scroll bar; axe again at 360 pixels; at 300 pixels, where 51 columns
+//     do not fit, the same rows, and the terminal scrolls sideways;
+//   - the terminal scrolls back by keyboard (Shift+Page Up) and by the wheel.
+// Writes web-NAME-1280.png and web-NAME-360.png of each engine (docs/ holds copies).
+//
+// An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
+// with CI=true as a failure.
+// usage: node tests/page/look.mjs PAGE.html [OUT_DIR]   (the programs: see web/engines.mjs)
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { engineRun } from './harness.mjs';
+import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
+
+if (!process.argv[2]) {
+  console.error('usage: node tests/page/look.mjs PAGE.html [OUT_DIR]');
+  process.exit(2);
+}
+const pagePath = resolve(process.argv[2]);
+const outDir = resolve(process.argv[3] || dirname(pagePath));
+mkdirSync(outDir, { recursive: true });
+const pageUrl = pathToFileURL(pagePath).href;
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+  'utf8');
+
+const { check, each, end } = engineRun('look');
+const show = (s) => JSON.stringify(s);
+const byId = (id) => `document.getElementById(${show(id)})`;
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const kWidest = Math.max(...[kLeft, kRight, kRoot, kClosing].map((t) => t.trimEnd().length));
+
+// WCAG 2.1 A and AA. Text of symbols alone (the keys ← and →, −∞ on the plot) is measured like
+// any other text, where axe would otherwise leave it to be reviewed by eye.
+const axeOptions = {
+  runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+  resultTypes: ['violations', 'incomplete'],
+  checks: { 'color-contrast': { options: { ignoreUnicode: false } } },
+};
+// What axe finds: each violation and each item to review, with the elements and why.
+async function audit(engine) {
+  const found = await engine.evaluate(`axe.run(document, ${show(axeOptions)}).then((r) =>
+    JSON.stringify([['violation', r.violations], ['to review', r.incomplete]]
+      .flatMap(([kind, rules]) => rules.flatMap((rule) => rule.nodes.map((n) =>
+        kind + ' ' + rule.id + ' ' + n.target.join(' ') + ': ' +
+        [...n.any, ...n.all, ...n.none].map((c) => c.message + (c.relatedNodes.length
+          ? ' (' + c.relatedNodes.map((r) => r.target.join(' ')).join(', ') + ')' : ''))
+          .join('; '))))))`);
+  return JSON.parse(found);
+}
+function checkAudit(name, when, found) {
+  check(found.length === 0, `${name}: axe finds nothing for WCAG 2.1 A and AA ${when}`,
+    found.slice(0, 8).join('\n  ') + (found.length > 8 ? `\n  ... ${found.length} in all` : ''));
+}
+
+// The terminal's rows, as text, without the blank ones at the end.
+const rowsText = "[...document.querySelectorAll('#terminal .xterm-rows > div')]" +
+  ".map((r) => r.textContent.replace(/\\u00a0/g, ' ').trimEnd())";
+function screenLines(rows) {
+  const lines = [...rows];
+  while (lines.length && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+// What can be measured of the terminal: its rows, the place and the width of every character
+// of them (a Range's rectangle each), its columns, whether it scrolls sideways, and the scroll
+// bar of its scrolling box (offsetWidth - clientWidth).
+const measure = `(() => {
+  const terminal = document.getElementById('terminal');
+  const screen = terminal.querySelector('.xterm-screen');
+  const viewport = terminal.querySelector('.xterm-viewport');
+  const range = document.createRange();
+  const chars = [];
+  for (const [r, row] of [...terminal.querySelectorAll('.xterm-rows > div')].entries()) {
+    const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+    let i = 0;
+    let start = null;
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      for (let k = 0; k < n.length; k++, i++) {
+        range.setStart(n, k);
+        range.setEnd(n, k + 1);
+        const box = range.getBoundingClientRect();
+        if (start === null) start = box.left;
+        chars.push([r, i, n.data[k], box.left - start, box.width]);
+      }
+    }
+  }
+  // The cell: the screen's width over its columns (as many as characters of the median width).
+  const widths = chars.map((c) => c[4]).sort((a, b) => a - b);
+  const columns = Math.round(screen.getBoundingClientRect().width / widths[widths.length >> 1]);
+  const cell = screen.getBoundingClientRect().width / columns;
+  const box = terminal.getBoundingClientRect();
+  const style = getComputedStyle(terminal);
+  return {
+    cell,
+    columns,
+    fontSize: getComputedStyle(terminal.querySelector('.xterm-rows')).fontSize,
+    // characters not where a cell of that width puts them, or not that wide
+    uneven: chars.filter((c) => Math.abs(c[3] - c[1] * cell) > 0.3 || Math.abs(c[4] - cell) > 0.3)
+      .slice(0, 5).map((c) => 'row ' + c[0] + ' column ' + c[1] + ' ' + JSON.stringify(c[2]) +
+        ' at ' + c[3].toFixed(2) + ', ' + c[4].toFixed(2) + ' wide'),
+    characters: chars.length,
+    sideways: terminal.scrollWidth > terminal.clientWidth,
+    scrolls: ['auto', 'scroll'].includes(style.overflowX),
+    inside: screen.getBoundingClientRect().right <=
+      box.right - parseFloat(style.paddingRight) + 0.5,
+    // the scrolling box's bar, and one of the terminal's own box but for a sideways scroll
+    bar: viewport.offsetWidth - viewport.clientWidth +
+      terminal.offsetWidth - terminal.clientWidth,
+    width: innerWidth,
+  };
+})()`;
+
+// The terminal at one width, after a session: every line of the screen one row, every
+// character one cell, no scroll bar.
+async function look(name, engine, width, want, sideways = false) {
+  // The terminal draws what it is written at its next frame.
+  try {
+    await engine.waitFor(`${show(show(want))} === JSON.stringify((${screenLines})(${rowsText}))`,
+      2000);
+  } catch {
+    // the check says what is there
+  }
+  const m = await engine.evaluate(measure);
+  const rows = screenLines(await engine.evaluate(rowsText));
+  const at = `at ${width} pixels`;
+  check(m.width === width, `${name}: the viewport is ${width} pixels wide`, `it is ${m.width}`);
+  check(show(rows) === show(want),
+    `${name}: ${at}, every line of the program is one row of the terminal (${m.columns} ` +
+    `columns of ${m.cell.toFixed(2)} px, the font ${m.fontSize}` +
+    `${m.sideways ? ', scrolled sideways' : ''})`,
+    `rows ${show(rows)}, expected ${show(want)}`);
+  check(m.columns >= kWidest && (m.sideways ? m.scrolls : m.inside) && m.sideways === sideways,
+    `${name}: ${at}, the terminal has at least ${kWidest} columns, the longest line's, ` +
+    `${m.sideways ? 'and scrolls sideways' : 'within its box'}`, show(m));
+  check(m.uneven.length === 0 && m.characters > 0,
+    `${name}: ${at}, each of the ${m.characters} characters on the screen is one cell wide, ` +
+    'with no gap between two', m.uneven.join('; '));
+  check(m.bar === 0, `${name}: ${at}, the terminal has no scroll bar${sideways
+    ? ' but the one it scrolls sideways with' : ''}`, `its boxes have one of ${m.bar} pixels`);
+}
+
+// The page's live region of the program's output: the pieces it holds.
+const spoken = `${byId('spoken')} && [...${byId('spoken')}.children].map((e) => e.textContent)`;
+
+// Opens the page (or the frame's page) to its first prompt, the program running.
+async function firstPrompt(engine) {
+  await engine.waitFor(`${byId('transcript')} && ${byId('transcript')}.textContent === ` +
+    `${show(kLeft)} && ${byId('status')}.textContent === 'running'`, 10000);
+}
+async function waitForOutput(engine, output) {
+  await engine.waitFor(`${byId('transcript')}.textContent === ${show(output)}`);
+}
+async function ended(engine) {
+  try {
+    await engine.waitFor(`/^exit status/.test(${byId('status')}.textContent)`);
+  } catch {
+    // the checks say what is there
+  }
+  return { output: await engine.text('#transcript'), status: await engine.text('#status') };
+}
+function checkRun(name, what, seen, output, status) {
+  check(seen.output === output && seen.status === `exit status ${status}`,
+    `${name}: ${what}: the program's bytes and exit status`,
+    `transcript ${show(seen.output)}, status ${show(seen.status)}; expected ${show(output)}, ` +
+    `exit status ${status}`);
+}
+
+// The element that has the keyboard's focus, as the checks name it.
+const describe = `(e) => !e || e === document.body ? 'nothing'
+  : e.closest('#terminal') ? 'the terminal'
+  : e.id ? '#' + e.id
+  : e.tagName.toLowerCase() +
+    (e.getAttribute('class') ? '.' + e.getAttribute('class').split(' ')[0] : '') +
+    ' "' + e.textContent.replace(/\\s+/g, ' ').trim().slice(0, 24) + '"'`;
+// Every control that Tab should reach after the terminal, in the page's order (those before it,
+// the language switch, come before the terminal in the same order).
+const controls = `[...document.querySelectorAll('a[href], button, input, select, textarea, ` +
+  `summary, [tabindex]')].filter((e) => !e.closest('#terminal') && e.tabIndex >= 0 && !e.disabled &&
+    (document.getElementById('terminal').compareDocumentPosition(e) &
+      Node.DOCUMENT_POSITION_FOLLOWING) &&
+    e.getClientRects().length > 0 && getComputedStyle(e).visibility === 'visible' &&
+    !e.closest('[inert]')).map(${describe})`;
+
+async function keyboard(name, engine) {
+  // Reached: from the terminal, Tab goes to each control in turn.
+  const want = await engine.evaluate(controls);
+  await engine.click('#terminal');
+  const seen = [];
+  for (let i = 0; i < want.length; i++) {
+    await engine.press('Tab');
+    seen.push(await engine.evaluate(`(${describe})(document.activeElement)`));
+  }
+  check(show(seen) === show(want), `${name}: Tab reaches every control, in order: ` +
+    want.join(', '), `Tab went to ${seen.join(', ')}`);
+
+  // Used: each with its key, once it has the focus.
+  const uses = [
+    // (xterm.js's own live region silent: the page's says the output)
+    ['#reader', ' ', 'the screen-reader switch on',
+      `${byId('reader')}.checked && !!document.querySelector('#terminal .xterm-accessibility') ` +
+      "&& document.querySelector('#terminal .live-region').getAttribute('aria-live') === 'off'"],
+    ['#reader', ' ', 'and off', `!${byId('reader')}.checked`],
+    ['details > summary', 'Enter', "the program's output shown",
+      "document.querySelector('details').open"],
+    ['#step-slider', 'Home', 'the first halving', `${byId('step-slider')}.value === '1'`],
+    ['#step-slider', 'End', 'the last halving',
+      `${byId('step-slider')}.value === ${byId('step-slider')}.max`],
+    ['#step-first', 'Enter', 'First', `${byId('step-slider')}.value === '1'`],
+    ['#step-last', 'Enter', 'Last', `${byId('step-slider')}.value === ${byId('step-slider')}.max`],
+    ['#again', 'Enter', 'the program run again, the terminal given the focus',
+      `${byId('status')}.textContent === 'running' && ` +
+      `${byId('transcript')}.textContent === ${show(kLeft)} && ` +
+      "!!document.activeElement.closest('#terminal')"],
+  ];
+  const failed = [];
+  for (const [selector, key, what, done] of uses) {
+    await engine.evaluate(`document.querySelector(${show(selector)}).focus(), true`);
+    await engine.press(key);
+    try {
+      await engine.waitFor(done, 2000);
+    } catch {
+      failed.push(`${key === ' ' ? 'Space' : key} on ${selector}: not ${what}`);
+    }
+  }
+  check(failed.length === 0, `${name}: each control does its work by keyboard: ` +
+    uses.map(([s, k, w]) => `${k === ' ' ? 'Space' : k} on ${s} (${w})`).join(', '),
+  failed.join('; '));
+}
+
+// Scrolling back: more lines than rows, then Shift+Page Up shows the first line again, and the
+// wheel goes down from there.
+async function scrollBack(name, engine) {
+  await engine.click('#again');
+  await firstPrompt(engine);
+  await engine.click('#terminal');
+  const rows = (await engine.evaluate(rowsText)).length;
+  for (let i = 0; i < rows + 4; i++) await engine.press('Enter');
+  // The terminal writes what it is given a task later: an x typed after the lines, echoed on the
+  // last of them, says that it has written them all.
+  await engine.type('x');
+  const top = `(${rowsText})[0] === ${show(kLeft.trimEnd())}`;
+  const first = async () => (await engine.evaluate(rowsText))[0];
+  let scrolledOut = false;
+  try {
+    await engine.waitFor(`(${screenLines})(${rowsText}).pop() === 'x' && !(${top})`, 2000);
+    scrolledOut = true;
+  } catch {
+    // said below
+  }
+  let up = false;
+  let down = false;
+  // As a person looks at the screen before scrolling back: the box under the rows at the foot,
+  // and two frames since. (Its move there and a move back to the top in the frame before its
+  // scroll event would leave xterm.js waiting for a scroll event of its own that never comes, and
+  // ignoring the wheel's.)
+  const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
+    'requestAnimationFrame(() => done(true))))';
+  const box = "document.querySelector('#terminal .xterm-viewport')";
+  if (scrolledOut) {
+    try {
+      await engine.waitFor(`${box}.scrollTop > 0 && ` +
+        `${box}.scrollTop + ${box}.clientHeight >= ${box}.scrollHeight - 1`, 2000);
+    } catch {
+      // said below, as the wheel's
+    }
+    await engine.evaluate(frames);
+    await engine.press('Shift+PageUp');
+    try {
+      // The rows show the first line again. (The scrolling box under them follows at a frame of
+      // its own, which can come later than this: the rows are what a person sees.)
+      await engine.waitFor(top, 2000);
+      up = true;
+    } catch {
+      // said below
+    }
+    // A person's wheel comes later than the same frame: xterm.js ignores the scroll event that
+    // its own move of the box makes. The box is at the top, and two frames have passed since
+    // (its scroll event is fired at the first), however busy the machine is.
+    try {
+      await engine.waitFor(`${box}.scrollTop === 0`, 2000);
+    } catch {
+      // said below, as the wheel's
+    }
+    await engine.evaluate(frames);
+    await engine.evaluate("document.querySelector('#terminal .xterm-screen').dispatchEvent(" +
+      "new WheelEvent('wheel', { deltaY: 1000, deltaMode: 0, bubbles: true, cancelable: true }))," +
+      ' true');
+    try {
+      await engine.waitFor(`!(${top})`, 2000);
+      down = true;
+    } catch {
+      // said below
+    }
+  }
+  check(scrolledOut && up && down, `${name}: with its scroll bar hidden, the terminal scrolls ` +
+    'back with Shift+Page Up and forth with the wheel',
+    `${rows + 4} lines in ${rows} rows: the first line ${scrolledOut ? 'went' : 'stayed'} out; ` +
+    `Shift+Page Up ${up ? 'showed' : 'did not show'} it, the wheel ` +
+    `${down ? 'went' : 'did not go'} down (the first row is now ${show(await first())}, the ` +
+    `scrolling box at ${await engine.evaluate(`${box}.scrollTop`)} pixels)`);
+}
+
+async function test(name, engine) {
+  // Before, at the first prompt.
+  await engine.open(pageUrl);
+  await firstPrompt(engine);
+  await engine.inject(axeSource);
+  const before = await audit(engine);
+  const heard = [await engine.evaluate(spoken)];
+  // During: at the second prompt.
+  await engine.click('#terminal');
+  await engine.type('0');
+  await engine.press('Enter');
+  await waitForOutput(engine, kLeft + kRight);
+  heard.push(await engine.evaluate(spoken));
+  const during = await audit(engine);
+  await engine.type('5');
+  await engine.press('Enter');
+  await waitForOutput(engine, kLeft + kRight + kRoot + kClosing);
+  await engine.type('q');
+  await engine.press('Enter');
+  checkRun(name, 'a session typed line by line', await ended(engine), dialogue(kRoot, 'q'), 0);
+  checkAudit(name, 'at the first prompt', before);
+  checkAudit(name, 'at the second prompt', during);
+  checkAudit(name, 'after the run', await audit(engine));
+
+  // Announced as it came: the first prompt, the second, then the outcome and the closing
+  // prompt, then the echo; each piece once.
+  heard.push(await engine.evaluate(spoken));
+  const region = await engine.evaluate(`${byId('spoken')} && ` +
+    `[${byId('spoken')}.getAttribute('aria-live'), ${byId('spoken')}.getAttribute('role'), ` +
+    `${byId('spoken')}.closest('[aria-hidden="true"]')]`) || [];
+  const pieces = [kLeft, kRight, kRoot + kClosing, echo('q')];
+  check(show(heard) === show([pieces.slice(0, 1), pieces.slice(0, 2), pieces]) &&
+    region[0] === 'polite' && region[1] === 'log' && region[2] === null,
+  `${name}: the output is announced as it comes, each piece once (a polite log)`,
+  `heard ${show(heard)}, region ${show(region)}`);
+
+  await look(name, engine, 1280,
+    screenLines(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`.split('\n')));
+  await engine.evaluate('scrollTo(0, 0), true');
+  await engine.screenshot(join(outDir, `web-${name}-1280.png`));
+  await keyboard(name, engine);
+
+  // At 360 pixels: in WebKit, whose window is wider than that at its narrowest, in a frame of
+  // that width.
+  const got = await engine.resize(360, 740);
+  let framed = false;
+  if (got.width !== 360) {
+    const wrapper = join(outDir, 'look-360.html');
+    writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
+      '<title>nibunhou at 360 pixels</title></head><body style="margin: 0">' +
+      `<iframe src="${pageUrl}" title="nibunhou" style="display: block; border: 0; ` +
+      'width: 360px; height: 740px"></iframe></body></html>\n');
+    await engine.visit(pathToFileURL(wrapper).href);
+    await engine.frame('iframe');
+    framed = true;
+    await firstPrompt(engine);
+    await engine.inject(axeSource);
+  } else {
+    await sleep(100);  // the page's resize event
+  }
+  await engine.click('#terminal');
+  await engine.type('0 5 q');
+  await engine.press('Enter');
+  checkRun(name, 'at 360 pixels, a session on one line', await ended(engine),
+    dialogue(kRoot, 'q'), 0);
+  const at360 = screenLines(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`.split('\n'));
+  await look(name, engine, 360, at360);
+  await engine.evaluate('scrollTo(0, 0), true');
+  if (framed) {
+    await engine.frame(null);
+    await engine.screenshot(join(outDir, `web-${name}-360.png`), 'iframe');
+    await engine.frame('iframe');
+  } else {
+    await engine.screenshot(join(outDir, `web-${name}-360.png`));
+  }
+  // The table of halvings at its top, as a run leaves it: where it is scrolled, its header,
+  // which stays at the top, covers a row, and axe cannot tell what that row's text stands on.
+  await engine.evaluate(`${byId('search-scroll')}.scrollTop = 0`);
+  checkAudit(name, 'after the run, at 360 pixels', await audit(engine));
+
+  // At 300 pixels, where even the smallest font leaves fewer than 51 columns: the same lines,
+  // and the terminal scrolls sideways.
+  if (framed) {
+    await engine.frame(null);
+    await engine.evaluate("document.querySelector('iframe').style.width = '300px', true");
+    await engine.frame('iframe');
+  } else {
+    await engine.resize(300, 740);
+  }
+  await sleep(100);  // the page's resize event
+  await look(name, engine, 300, at360, true);
+  await scrollBack(name, engine);
+  if (framed) await engine.frame(null);
+}
+
+await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
+  try {
+    await test(name, engine);
+  } catch (e) {
+    check(false, `${name}: the page's look and reading`, e.stack || e.message);
+  }
+});
+end();

@@ -1,0 +1,486 @@
+// The page's section "The search", in the browser (web/test.mjs runs it): after sessions typed at
+// the terminal, the table #search holds every halving the run made, and each row's values and
+// exact doubles are those of the x87 unit's build of the same dialogue and observer (the native
+// program NIBUNHOU_OBSERVED_BIN names; without one, the page's own module under node); the step
+// control moves through them by click and by keyboard; the plot marks the interval's ends and its
+// midpoint at the first and the last step, and every value of f it draws is the program's own
+// (against the native polynomial NIBUNHOU_VALUES_BIN names, or the module's). A run of 2000
+// halvings gives 2000 rows, and the time from the run's end to the table and the plot being ready
+// is measured. Writes search.png and search-phone.png beside the page.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const require = createRequire(import.meta.url);
+
+// One halving as the observer writes it: six bit patterns.
+function parseHalvings(text) {
+  return text.split('\n').filter((l) => l !== '').map((line) => {
+    const w = line.split(' ');
+    if (w.length !== 6 || !w.every((h) => /^[0-9a-f]{16}$/.test(h))) {
+      throw new Error(`not a halving: ${line}`);
+    }
+    return { bits: w.map((h) => BigInt(`0x${h}`)), line };
+  });
+}
+
+// C's %a of a double (either C library's form: 0x1.8p+1, 0x0.0000000000001p-1022, 0x1p-1074),
+// read back as its bits; a NaN as the sign bit alone and the quiet NaN.
+function hexFloatBits(text) {
+  const special = { inf: 0x7ff0000000000000n, nan: 0x7ff8000000000000n };
+  const m = /^(-?)(?:(inf|nan)|0x([01])(?:\.([0-9a-f]+))?p([+-][0-9]+))$/.exec(text || '');
+  if (!m) return null;
+  const sign = m[1] ? 0x8000000000000000n : 0n;
+  if (m[2]) return sign | special[m[2]];
+  const fraction = m[4] || '';
+  let significand = BigInt(`0x${m[3]}${fraction}`);
+  let exponent = Number(m[5]) - 4 * fraction.length;
+  if (significand === 0n) return sign;
+  // Normalize to 53 bits, then place it; a value that is no double is no %a of one.
+  while (significand >= 1n << 53n) {
+    if (significand & 1n) return null;
+    significand >>= 1n;
+    exponent += 1;
+  }
+  while (significand < 1n << 52n) {
+    significand <<= 1n;
+    exponent -= 1;
+  }
+  let field = exponent + 52 + 1023;
+  if (field >= 0x7ff) return null;
+  if (field <= 0) {
+    const shift = BigInt(1 - field);
+    if (significand & ((1n << shift) - 1n)) return null;
+    significand >>= shift;
+    field = 0;
+  }
+  return sign | (BigInt(field) << 52n) | (significand & ((1n << 52n) - 1n));
+}
+
+const word = new DataView(new ArrayBuffer(8));
+function bitsOf(x) {
+  word.setFloat64(0, x);
+  return word.getBigUint64(0);
+}
+function doubleOf(bits) {
+  word.setBigUint64(0, bits);
+  return word.getFloat64(0);
+}
+const isNanBits = (b) => (b & 0x7fffffffffffffffn) > 0x7ff0000000000000n;
+
+// What a cell shows, read back as a double: the decimal digits, the infinities and NaN.
+function cellValue(text) {
+  if (text === 'NaN') return NaN;
+  if (text === '+\u221e') return Infinity;
+  if (text === '\u2212\u221e') return -Infinity;
+  if (!/^-?[0-9.]+(e[+-][0-9]+)?$/.test(text)) throw new Error(`not a number: ${text}`);
+  return Number(text);
+}
+// A cell holds exactly the double with these bits (any NaN for a NaN).
+function holds(text, bits) {
+  const v = cellValue(text);
+  return isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits;
+}
+
+export async function testSearch({ newContext, pageUrl, pageDir, check, show }) {
+  const figures = [];
+  const nativeHalvings = process.env.NIBUNHOU_OBSERVED_BIN;
+  const nativeValues = process.env.NIBUNHOU_VALUES_BIN;
+  // The page's program as its build left it: NIBUNHOU_PAGE_PROGRAM, or the WebAssembly build
+  // beside the page (build/web/wasm after make web).
+  const modulePath = process.env.NIBUNHOU_PAGE_PROGRAM ||
+    join(pageDir, 'wasm', 'web', 'port', 'nibunhou_observed.js');
+  let module = null;
+  function pageModule() {
+    if (module) return module;
+    if (!existsSync(modulePath)) throw new Error(`no ${modulePath} to compare with`);
+    const factory = require(modulePath);
+    const compiled = new WebAssembly.Module(readFileSync(modulePath.replace(/\.js$/, '.wasm')));
+    const evaluator = {
+      noInitialRun: true,
+      stdio: { read: () => new Uint8Array(0), write: () => {} },
+      instantiateWasm(imports, receive) {
+        const instance = new WebAssembly.Instance(compiled, imports);
+        receive(instance, compiled);
+        return instance.exports;
+      },
+      print() {}, printErr() {},
+    };
+    factory(evaluator);
+    module = { factory, compiled, f: evaluator._nibunhou_f };
+    return module;
+  }
+  console.log(`# the search: halvings from ${nativeHalvings || `${modulePath} under node`}, ` +
+    `f from ${nativeValues || `${modulePath} under node`}`);
+
+  // The halvings of a run on `input`: the x87 unit's, or the module's.
+  function reference(input) {
+    if (nativeHalvings) {
+      // Its exit status is the outcome's; the halvings come on file descriptor 3.
+      const r = spawnSync('/bin/sh', ['-c', 'exec "$0" 3>&1 >/dev/null', nativeHalvings],
+        { input, maxBuffer: 1 << 26 });
+      if (r.error || r.signal || r.status > 2) throw new Error(`${nativeHalvings}: ${r.error || r.signal || r.status}`);
+      return parseHalvings(r.stdout.toString('latin1'));
+    }
+    const nibunhouRun = require('../../web/port/run.js');
+    const m = pageModule();
+    const r = nibunhouRun(m.factory, m.compiled, new TextEncoder().encode(input), true);
+    process.removeAllListeners('uncaughtException');
+    process.removeAllListeners('unhandledRejection');
+    return parseHalvings(new TextDecoder().decode(r.halvings));
+  }
+
+  // f at each x, as the x87 unit's build of the polynomial, or the module, computes it.
+  function fOf(xs) {
+    if (nativeValues) {
+      const input = xs.map((x) => bitsOf(x).toString(16).padStart(16, '0')).join('\n') + '\n';
+      const out = execFileSync(nativeValues, { input, maxBuffer: 1 << 24 }).toString();
+      return out.trim().split('\n').map((h) => doubleOf(BigInt(`0x${h}`)));
+    }
+    return xs.map((x) => pageModule().f(x));
+  }
+
+  const context = await newContext();
+  await context.addInitScript(() => {
+    // The number of rows at the moment the status says that the run has ended.
+    new MutationObserver(() => {
+      const s = document.getElementById('status');
+      const t = document.getElementById('search');
+      if (s && t && /^exit status/.test(s.textContent) && window.rowsAtStatus === undefined) {
+        window.rowsAtStatus = t.tBodies[0].rows.length;
+      }
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+
+  async function session(keys) {
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => document.getElementById('transcript').textContent !== '');
+    await page.click('#terminal');
+    for (const k of keys) {
+      if (k === '\n') await page.keyboard.press('Enter');
+      else await page.keyboard.type(k);
+    }
+    await page.waitForFunction(() => /^exit status/.test(document.getElementById('status')
+      .textContent), null, { timeout: 10000 });
+  }
+
+  const tableOf = () => page.$eval('#search', (t) => ({
+    rows: Array.from(t.tBodies[0].rows).map((r) => ({
+      data: {
+        left: r.dataset.left, right: r.dataset.right, mid: r.dataset.mid, fmid: r.dataset.fmid,
+        width: r.dataset.width,
+      },
+      cells: Array.from(r.cells).map((c) => c.textContent),
+      current: r.classList.contains('current') && r.getAttribute('aria-current') === 'step',
+    })),
+    stop: document.getElementById('search-stop').textContent,
+    rowsAtStatus: window.rowsAtStatus,
+    visible: !document.getElementById('search-view').hidden,
+  }));
+
+  // The rows against the reference halvings: the %a of each value, and each cell's decimal
+  // digits read back as the same double.
+  function compareRows(table, want) {
+    const problems = [];
+    if (table.rows.length !== want.length) {
+      problems.push(`${table.rows.length} rows, expected ${want.length}`);
+    }
+    if (table.rowsAtStatus !== want.length) {
+      problems.push(`${table.rowsAtStatus} rows when the status said the run had ended`);
+    }
+    for (let i = 0; i < Math.min(table.rows.length, want.length) && problems.length < 5; i++) {
+      const row = table.rows[i];
+      const w = want[i];
+      ['left', 'right', 'mid', 'fmid', 'width'].forEach((name, k) => {
+        const bits = hexFloatBits(row.data[name]);
+        const want = isNanBits(w.bits[k]) ? w.bits[k] & 0x8000000000000000n | 0x7ff8000000000000n
+          : w.bits[k];
+        if (bits !== want) {
+          problems.push(`row ${i + 1}: data-${name} ${row.data[name]}, expected the bits of ` +
+            `${w.line.split(' ')[k]}`);
+        }
+      });
+      const [number, left, right, mid, fmid, width] = row.cells;
+      if (number !== String(i + 1)) problems.push(`row ${i + 1} is numbered ${number}`);
+      [[left, 0], [right, 1], [mid, 2], [fmid, 3]].forEach(([text, k]) => {
+        if (!holds(text, w.bits[k])) problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
+      });
+      const half = /^2 \u00d7 (.*)$/.exec(width);
+      if (half ? !(doubleOf(w.bits[4]) === Infinity && holds(half[1], w.bits[5]))
+        : !holds(width, w.bits[4])) {
+        problems.push(`row ${i + 1}: width ${show(width)}, ${w.line}`);
+      }
+    }
+    return problems;
+  }
+
+  const plotOf = () => page.$eval('#search-plot svg', (svg) => {
+    const frame = svg.querySelector('.frame');
+    const marks = {};
+    svg.querySelectorAll('.mark').forEach((g) => {
+      marks[g.dataset.mark] = { x: g.dataset.x, placed: g.dataset.placed, px: Number(g.dataset.px) };
+    });
+    const count = (c) => Number((svg.querySelector(`.${c}`) || { dataset: { count: 0 } })
+      .dataset.count);
+    return {
+      step: Number(svg.dataset.step),
+      left: Number(frame.getAttribute('x')),
+      right: Number(frame.getAttribute('x')) + Number(frame.getAttribute('width')),
+      marks,
+      samples: svg.dataset.samples || '',
+      curve: svg.querySelector('.curve') !== null,
+      infPos: count('inf-pos'), infNeg: count('inf-neg'), nan: count('nan'),
+      fonts: Array.from(svg.querySelectorAll('text')).map((t) =>
+        parseFloat(getComputedStyle(t).fontSize)),
+    };
+  });
+
+  // The marks of the plot at the step shown: the ends and the midpoint of that row, where they
+  // belong; every sample of f the program's own.
+  async function comparePlot(want, step) {
+    const p = await plotOf();
+    const w = want[step];
+    const problems = [];
+    if (p.step !== step) problems.push(`the plot shows step ${p.step + 1}, not ${step + 1}`);
+    for (const [name, k] of [['left', 0], ['right', 1], ['mid', 2]]) {
+      if (!p.marks[name] || (isNanBits(w.bits[k]) ? p.marks[name].x !== 'nan' &&
+        p.marks[name].x !== '-nan' : hexFloatBits(p.marks[name].x) !== w.bits[k])) {
+        problems.push(`mark ${name} ${show(p.marks[name])}, expected x of ${w.line}`);
+      }
+    }
+    if (Math.min(...p.fonts) < 11) problems.push(`a label of ${Math.min(...p.fonts)} px`);
+    const finite = [0, 1].every((k) => Number.isFinite(doubleOf(w.bits[k])));
+    if (finite && problems.length === 0) {
+      const [lo, hi] = doubleOf(w.bits[0]) < doubleOf(w.bits[1]) ? ['left', 'right']
+        : ['right', 'left'];
+      const near = (a, b) => Math.abs(a - b) <= 0.6;
+      if (!near(p.marks[lo].px, p.left) || !near(p.marks[hi].px, p.right) ||
+        !(p.marks.mid.px > p.left && p.marks.mid.px < p.right) ||
+        Object.values(p.marks).some((m) => m.placed !== 'yes')) {
+        problems.push(`marks ${show(p.marks)} on a plot from ${p.left} to ${p.right}`);
+      }
+      const samples = p.samples.split(';').map((s) => s.split(' ').map(Number));
+      const xs = samples.map((s) => s[0]);
+      if (xs[0] !== Math.min(doubleOf(w.bits[0]), doubleOf(w.bits[1])) ||
+        xs[xs.length - 1] !== Math.max(doubleOf(w.bits[0]), doubleOf(w.bits[1]))) {
+        problems.push(`samples from ${xs[0]} to ${xs[xs.length - 1]}`);
+      }
+      const theirs = fOf(xs);
+      samples.forEach(([x, fx], k) => {
+        const same = Number.isNaN(theirs[k]) ? Number.isNaN(fx) : bitsOf(fx) === bitsOf(theirs[k]);
+        if (!same && problems.length < 5) {
+          problems.push(`f(${x}) is drawn as ${fx}, the program's is ${theirs[k]}`);
+        }
+      });
+      if (!p.curve && samples.some(([, fx]) => Number.isFinite(fx))) problems.push('no curve');
+    } else if (!finite && Object.values(p.marks).some((m) => m.placed !== 'no')) {
+      problems.push(`marks placed on an interval with a non-finite end: ${w.line}`);
+    }
+    return { problems, plot: p };
+  }
+
+  const stepShown = () => page.$eval('#search', (t) =>
+    Array.from(t.tBodies[0].rows).findIndex((r) => r.classList.contains('current')));
+
+  // Sessions: each typed, then its rows, the reason the search stopped, and the plot at the first
+  // and the last step.
+  const sessions = [
+    { name: '0 and 5 typed line by line', keys: ['0', '\n', '5', '\n', 'q', '\n'],
+      input: '0\n5\nq\n', stop: /^The search stopped after 23 halvings: .*narrower than 10\u207b\u2076.*kai 4\.119828/ },
+    { name: '-1e100 and 1e100, where f is -inf and +inf', keys: ['-1e100 1e100 q', '\n'],
+      input: '-1e100 1e100 q\n', stop: /after 354 halvings.*kai 4\.119829/ },
+    { name: '-1.7e308 and 1.7e308, a width beyond the double range',
+      keys: ['-1.7e308', '\n', '1.7e308', '\n', 'q', '\n'], input: '-1.7e308\n1.7e308\nq\n',
+      stop: /after 1045 halvings/ },
+    { name: 'a NaN end: 2000 halvings, to the limit', keys: ['nan 5 q', '\n'], input: 'nan 5 q\n',
+      stop: /limit of 2000 halvings/ },
+    { name: 'the same sign at both ends: no halving', keys: ['0 1 q', '\n'], input: '0 1 q\n',
+      stop: /^The program halved nothing: f has the same sign at both ends/ },
+    { name: 'an end that is not a number: no halving', keys: ['abc', '\n'], input: 'abc\n',
+      stop: /^The program halved nothing: an end is not a number/ },
+  ];
+  for (const s of sessions) {
+    const name = `the search, ${s.name}`;
+    try {
+      await session(s.keys);
+      const want = reference(s.input);
+      const table = await tableOf();
+      const problems = compareRows(table, want);
+      if (!s.stop.test(table.stop)) problems.push(`the table says ${show(table.stop)}`);
+      if (!table.visible) problems.push('the section is hidden');
+      if (want.length > 0 && problems.length === 0) {
+        if (!table.rows[0].current) problems.push('the first row is not the one shown');
+        problems.push(...(await comparePlot(want, 0)).problems.map((p) => `first step: ${p}`));
+        await page.click('#step-last');
+        const shown = await stepShown();
+        if (shown !== want.length - 1) problems.push(`Last shows row ${shown + 1}`);
+        problems.push(...(await comparePlot(want, want.length - 1)).problems
+          .map((p) => `last step: ${p}`));
+      }
+      if (s === sessions[1] && problems.length === 0) {
+        // Most of the first interval is where f is -inf or +inf, which the plot shows as such.
+        await page.click('#step-first');
+        const p = await plotOf();
+        if (!(p.infPos > 0 && p.infNeg > 0 && p.nan === 0)) {
+          problems.push(`first step: +inf at ${p.infPos} points, -inf at ${p.infNeg}, NaN at ` +
+            `${p.nan}`);
+        }
+      }
+      check(problems.length === 0, name, problems.join('\n  '));
+    } catch (e) {
+      check(false, name, e.message);
+    }
+  }
+
+  // The step control on the 23 halvings of 0 and 5: by click (the four buttons, a row) and by
+  // keyboard (on the table, and on the slider, which has the arrow keys itself).
+  try {
+    await session(['0 5 q', '\n']);
+    const problems = [];
+    const expect = async (what, want) => {
+      const shown = await stepShown();
+      const plotStep = (await plotOf()).step;
+      const slider = await page.$eval('#step-slider', (e) => Number(e.value));
+      const label = await page.$eval('#step-label', (e) => e.textContent);
+      if (shown !== want || plotStep !== want || slider !== want + 1 ||
+        label !== `halving ${want + 1} of 23`) {
+        problems.push(`${what}: row ${shown + 1}, plot ${plotStep + 1}, slider ${slider}, ` +
+          `${show(label)}; expected ${want + 1}`);
+      }
+    };
+    await expect('at the start', 0);
+    await page.click('#step-next');
+    await page.click('#step-next');
+    await expect('Next twice', 2);
+    await page.click('#step-prev');
+    await expect('Previous', 1);
+    await page.click('#step-last');
+    await expect('Last', 22);
+    await page.click('#step-first');
+    await expect('First', 0);
+    await page.click('#search tbody tr:nth-child(7) td');
+    await expect('a click on row 7', 6);
+    await page.focus('#search-scroll');
+    await page.keyboard.press('ArrowRight');
+    await expect('the right arrow', 7);
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    await expect('the left arrow twice', 5);
+    await page.keyboard.press('PageDown');
+    await expect('Page Down', 15);
+    await page.keyboard.press('End');
+    await expect('End', 22);
+    await page.keyboard.press('ArrowRight');
+    await expect('the right arrow at the last', 22);
+    await page.keyboard.press('Home');
+    await expect('Home', 0);
+    await page.focus('#step-slider');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await expect('the slider, the right arrow twice', 2);
+    await page.keyboard.press('End');
+    await expect('the slider, End', 22);
+    const disabled = await page.$$eval('#steps button', (b) => b.map((e) => e.disabled));
+    if (disabled.join() !== 'false,false,true,true') {
+      problems.push(`at the last step, buttons disabled: ${disabled}`);
+    }
+    // The buttons from the keyboard: Enter and Space on a focused button.
+    await page.focus('#step-prev');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press(' ');
+    await expect('Enter and Space on Previous', 20);
+    await page.screenshot({ path: join(pageDir, 'search-step.png') });
+    check(problems.length === 0, 'the search: the step control by click and by keyboard',
+      problems.join('\n  '));
+  } catch (e) {
+    check(false, 'the search: the step control by click and by keyboard', e.message);
+  }
+  check(errors.length === 0, 'the search: no script errors', errors.join('; '));
+  await context.close();
+
+  // The section's pictures for the README, at 1280 and at 360 pixels, and the width at 360.
+  for (const [width, file] of [[1280, 'search.png'], [360, 'search-phone.png']]) {
+    const shot = await newContext({ viewport: { width, height: 900 }, isMobile: width < 500 });
+    const p = await shot.newPage();
+    try {
+      await p.goto(pageUrl);
+      await p.waitForFunction(() => document.getElementById('transcript').textContent !== '');
+      await p.click('#terminal');
+      await p.keyboard.type('0 5 q');
+      await p.keyboard.press('Enter');
+      await p.waitForFunction(() => document.getElementById('search-plot').firstChild);
+      await p.click('#step-next');
+      await p.click('#step-next');
+      await p.$eval('#search-scroll', (e) => { e.scrollTop = 0; });
+      await (await p.$('#search-section')).screenshot({ path: join(pageDir, file) });
+      const wide = await p.evaluate(() => document.documentElement.scrollWidth);
+      // Found and read in one go: the plot may be drawn again in between two calls (the
+      // screenshot's scrolling), which leaves the elements that the first found out of the page.
+      const fonts = await p.evaluate(() => [...document.querySelectorAll('#search-plot text')]
+        .map((e) => parseFloat(getComputedStyle(e).fontSize)));
+      if (width === 360) {
+        check(wide <= 360 && Math.min(...fonts) >= 11,
+          'the search at phone width: nothing wider than the screen, labels of 11 px or more',
+          `the page is ${wide} pixels wide, labels of ${Math.min(...fonts)} px`);
+        // gnuplot's picture keeps its own size, in a box that scrolls.
+        const gnuplot = await p.$eval('#plot svg', (e) => ({
+          width: e.getBoundingClientRect().width,
+          scrolls: e.parentElement.scrollWidth > e.parentElement.clientWidth,
+        }));
+        check(gnuplot.width >= 720 && gnuplot.scrolls,
+          "gnuplot's picture at its own size at phone width, scrolling sideways", show(gnuplot));
+      }
+    } catch (e) {
+      check(false, `the search at ${width} pixels`, e.message);
+    }
+    await shot.close();
+  }
+
+  // Without WebAssembly there is no search to show, and no empty section for it.
+  {
+    const bare = await newContext();
+    await bare.addInitScript(() => { delete globalThis.WebAssembly; });
+    const p = await bare.newPage();
+    await p.goto(pageUrl);
+    const hidden = await p.$eval('#search-section', (e) => e.hidden);
+    check(hidden, 'the search: without WebAssembly, its section is hidden');
+    await bare.close();
+  }
+
+  // After a run of 2000 halvings, the time from the run's end to the table and the plot being
+  // in the page, and to the next frame drawn; median of five loads.
+  const ready = [];
+  const drawn = [];
+  const timing = await newContext();
+  for (let i = 0; i < 5; i++) {
+    const p = await timing.newPage();
+    await p.goto(pageUrl);
+    await p.waitForFunction(() => document.getElementById('transcript').textContent !== '');
+    await p.click('#terminal');
+    await p.keyboard.type('nan 5 q');
+    await p.keyboard.press('Enter');
+    await p.waitForFunction(() => performance.getEntriesByName('nibunhou-search-drawn').length);
+    const t = await p.evaluate(() => {
+      const at = (n) => performance.getEntriesByName(n).at(-1).startTime;
+      return {
+        ready: at('nibunhou-search-ready') - at('nibunhou-run-end'),
+        drawn: at('nibunhou-search-drawn') - at('nibunhou-run-end'),
+        rows: document.getElementById('search').tBodies[0].rows.length,
+      };
+    });
+    if (t.rows !== 2000) check(false, 'the search: 2000 rows in the timed runs', `${t.rows} rows`);
+    ready.push(t.ready);
+    drawn.push(t.drawn);
+    await p.close();
+  }
+  await timing.close();
+  ready.sort((a, b) => a - b);
+  drawn.sort((a, b) => a - b);
+  figures.push(`the search of 2000 rows   ${ready[2].toFixed(1)} ms from the run's end to the ` +
+    `table and the plot, ${drawn[2].toFixed(1)} ms to the next frame (median of 5)`);
+  return figures;
+}

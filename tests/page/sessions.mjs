@@ -1,0 +1,73 @@
+// The typed sessions of the page's browser tests, one table for every engine: what is typed
+// (text, a key, a paste, or a check of the output so far), what the program writes (the
+// transcript: its standard output alone), its exit status, and where given, what the terminal
+// shows: the output with what was typed echoed. The texts are the program's, from the tests' one
+// table of them (web/program-texts.mjs). web/engines-test.mjs types every session in Chromium,
+// Firefox ESR and WebKitGTK; web/test.mjs takes the first, and the helpers, for its own checks.
+import { text } from './program_texts.mjs';
+
+export const kLeft = text('left_prompt');
+export const kRight = text('right_prompt');
+export const kClosing = text('closing_prompt');
+export const kRoot = text('root', '4.119828');
+export const echo = (word) => text('echo', word);
+export const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + echo(word);
+
+export const ENTER = { press: 'Enter' };
+export const BACKSPACE = { press: 'Backspace' };
+export const CTRL_D = { press: 'Control+d' };
+// A check in the middle of a case: the program's output so far, before anything more is typed.
+export const shown = (output) => ({ output });
+
+export const cases = [
+  {
+    name: 'a session typed line by line: every prompt before its answer',
+    keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
+      'q', ENTER],
+    output: dialogue(kRoot, 'q'), status: 0,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
+  },
+  {
+    name: 'both ends and the word on one line: the whole session at once',
+    keys: ['0 5 q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
+  },
+  {
+    name: 'a word for an end: the error, and the word at the closing prompt',
+    keys: ['abc', ENTER], output: dialogue(text('not_a_number'), 'abc'), status: 2,
+  },
+  {
+    name: 'a NaN end: 2000 halvings, not converged',
+    keys: ['nan', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(text('not_converged'), 'q'),
+    status: 1,
+  },
+  {
+    name: 'the same sign at both ends: the range error',
+    keys: ['0 1 q', ENTER], output: dialogue(text('range_error'), 'q'), status: 0,
+  },
+  {
+    name: 'Ctrl-D at the first prompt: the end of the input',
+    keys: [CTRL_D], output: dialogue(text('not_a_number'), ''), status: 2,
+    screen: kLeft + kRight + text('not_a_number') + kClosing + echo(''),
+  },
+  {
+    name: 'Ctrl-D after a word: the line is sent without a newline, then the end',
+    keys: ['0', ENTER, '5', CTRL_D, shown(kLeft + kRight), CTRL_D],
+    output: dialogue(kRoot, ''), status: 0,
+  },
+  {
+    name: 'a 150-character word: 99 echoed',
+    keys: ['0', ENTER, '5', ENTER, 'w'.repeat(150), ENTER],
+    output: dialogue(kRoot, 'w'.repeat(99)), status: 0,
+  },
+  {
+    name: 'Backspace while typing an end: the edited number is read',
+    keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
+    status: 0,
+    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
+  },
+  {
+    name: 'lines pasted ahead of the program: echoed at once, none lost',
+    keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
+    screen: `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`,
+  },
+];
