@@ -33,25 +33,20 @@ class Columns {
     return entry_.substr(begin, at_ - begin);
   }
 
-  // "INPUT", with \n and \\ its only escapes and no " in it.
+  // "INPUT", with the escapes of program_texts.txt and no " in it.
   std::string quoted() {
     skip_space();
     if (at_ >= entry_.size() || entry_[at_] != '"') bad(line_, "no \"INPUT\"");
-    std::string out;
-    for (++at_; at_ < entry_.size() && entry_[at_] != '"'; ++at_) {
-      if (entry_[at_] != '\\') {
-        out += entry_[at_];
-        continue;
-      }
-      const char next = at_ + 1 < entry_.size() ? entry_[at_ + 1] : '\0';
-      if (next != 'n' && next != '\\') bad(line_, R"(only \n and \\ are escapes)");
-      out += next == 'n' ? '\n' : '\\';
-      ++at_;
-    }
-    if (at_ >= entry_.size()) bad(line_, "INPUT has no closing \"");
-    ++at_;
+    const size_t end = entry_.find('"', at_ + 1);
+    if (end == std::string::npos) bad(line_, "INPUT has no closing \"");
+    const std::string quoted = entry_.substr(at_ + 1, end - at_ - 1);
+    at_ = end + 1;
     if (at_ < entry_.size() && !is_space(entry_[at_])) bad(line_, "nothing follows \"INPUT\"");
-    return out;
+    try {
+      return program_texts::unescaped(quoted);
+    } catch (const std::invalid_argument& e) {
+      bad(line_, e.what());
+    }
   }
 
   int number(const char* what) {

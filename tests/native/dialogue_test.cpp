@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -303,11 +302,7 @@ TEST_F(LostOutput, AnEarlierWriteThatFailedEndsTheRunWithStatusTwo) {
   ASSERT_EQ(::write(in_[1], "0", 1), 1);
 
   const std::vector<std::string> argv = program();
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  std::transform(argv.begin(), argv.end(), std::back_inserter(args),
-                 [](const std::string& arg) { return const_cast<char*>(arg.c_str()); });
-  args.push_back(nullptr);
+  const std::vector<char*> args = child::c_strings(argv);
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, in_[0], 0);

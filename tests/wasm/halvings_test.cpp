@@ -2,9 +2,9 @@
 // (src/kansoku.h, web/observer.cpp), against the x87 unit's: the same dialogue and observer built
 // natively. The page's runs are made as the page makes them (web/run.js, through
 // web/node-runs.js --halvings, which NIBUNHOU_RUNS_PROGRAM names, on the module NIBUNHOU_PROGRAM
-// names); each halving is one line on file descriptor 3. For the outcome table's runs and the
-// streams of a property shard, every line is the same, bit for bit, and the console's bytes and
-// exit status are those of the program built without the observer.
+// names); each halving is one line on file descriptor 3. For the outcome table's runs
+// (tests/outcomes.txt) and the streams of a property shard, every line is the same, bit for bit,
+// and the console's bytes and exit status are those of the program built without the observer.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -94,6 +94,18 @@ void expect_consistent(const std::vector<Halving>& all) {
       const bool left_half = h.bits[0] == before.bits[0] && h.bits[1] == before.bits[2];
       const bool right_half = h.bits[0] == before.bits[2] && h.bits[1] == before.bits[1];
       EXPECT_TRUE(left_half || right_half) << "after " << before.line;
+    }
+  }
+}
+
+// The page's halvings are the x87 unit's, bit for bit: as many, and every field of each the same.
+void expect_the_same(const std::vector<Halving>& mine, const std::vector<Halving>& theirs) {
+  ASSERT_EQ(mine.size(), theirs.size());
+  for (size_t i = 0; i < mine.size(); ++i) {
+    for (int k = 0; k < 6; ++k) {
+      ASSERT_EQ(mine[i].bits[k], theirs[i].bits[k])
+          << "halving " << i + 1 << ", field " << k + 1 << "\n  page " << mine[i].line
+          << "\n  x87  " << theirs[i].line;
     }
   }
 }
@@ -200,14 +212,7 @@ TEST(Halvings, OfTheOutcomeTableAreTheX87UnitsBitForBit) {
     const std::vector<Halving> theirs = halvings_of(x87.halvings);
     const std::vector<Halving> mine = halvings_of(ours.halvings);
     EXPECT_EQ(static_cast<int>(theirs.size()), c.halvings);
-    ASSERT_EQ(mine.size(), theirs.size());
-    for (size_t i = 0; i < mine.size(); ++i) {
-      for (int k = 0; k < 6; ++k) {
-        ASSERT_EQ(mine[i].bits[k], theirs[i].bits[k])
-            << "halving " << i + 1 << ", field " << k + 1 << "\n  page " << mine[i].line
-            << "\n  x87  " << theirs[i].line;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_the_same(mine, theirs));
     expect_consistent(theirs);
     expect_consistent(mine);
     // The root printed is the midpoint of the last halving.
@@ -258,13 +263,9 @@ TEST_P(PropertyStreams, HalvingsAreTheX87UnitsBitForBit) {
     EXPECT_EQ(x87.status, ours.status);
     EXPECT_EQ(outcome_of(x87.out), outcome_of(ours.out));
     const std::vector<Halving> theirs = halvings_of(x87.halvings);
-    ASSERT_EQ(mine.size(), theirs.size()) << ends;
-    for (size_t k = 0; k < mine.size(); ++k) {
-      for (int field = 0; field < 6; ++field) {
-        ASSERT_EQ(mine[k].bits[field], theirs[k].bits[field])
-            << "halving " << k + 1 << ", field " << field + 1 << "\n  page " << mine[k].line
-            << "\n  x87  " << theirs[k].line;
-      }
+    {
+      SCOPED_TRACE("ends " + ends);
+      ASSERT_NO_FATAL_FAILURE(expect_the_same(mine, theirs));
     }
     ++compared;
     rows += static_cast<long>(mine.size());
