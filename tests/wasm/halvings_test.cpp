@@ -110,7 +110,7 @@ void expect_the_same(const std::vector<Halving>& mine, const std::vector<Halving
   }
 }
 
-struct Run {
+struct Observed {
   std::string out;
   int status = -1;
   std::string halvings;
@@ -118,14 +118,14 @@ struct Run {
 
 // The native program with the observer: its halvings, written to file descriptor 3, arrive on
 // standard error.
-Run native_observed(const std::string& input) {
+Observed native_observed(const std::string& input) {
   const child::Result r =
       child::run({"/bin/sh", "-c", "exec \"$0\" 3>&2", NIBUNHOU_OBSERVED_BIN}, input);
   if (r.timed_out) throw std::runtime_error("the observed program did not end");
   return {r.out, r.exit_code, r.err};
 }
 
-Run native_plain(const std::string& input) {
+Observed native_plain(const std::string& input) {
   const child::Result r = child::run({NIBUNHOU_BIN}, input);
   if (r.timed_out) throw std::runtime_error("the program did not end");
   return {r.out, r.exit_code, r.err};
@@ -147,7 +147,7 @@ class PageRuns {
     runs_ = std::make_unique<child::Process>(argv);
   }
 
-  Run operator()(const std::string& input) {
+  Observed operator()(const std::string& input) {
     runs_->send(std::to_string(input.size()) + "\n" + input);
     const auto limit = milliseconds(20000);
     const std::string& out = runs_->out();
@@ -155,7 +155,7 @@ class PageRuns {
     while ((end_of_line = out.find('\n', begin_)) == std::string::npos) {
       if (!runs_->wait_for_size(out.size() + 1, limit)) throw failed();
     }
-    Run r;
+    Observed r;
     size_t sizes[3] = {};
     if (std::sscanf(out.c_str() + begin_, "%d %zu %zu %zu", &r.status, &sizes[0], &sizes[1],
                     &sizes[2]) != 4 ||
@@ -194,10 +194,10 @@ TEST(Halvings, OfTheOutcomeTableAreTheX87UnitsBitForBit) {
   PageRuns plain_page("NIBUNHOU_PLAIN_PROGRAM");
   for (const outcomes::Outcome& c : outcomes::all()) {
     SCOPED_TRACE(c.name + ", input \"" + printable(c.input) + "\"");
-    const Run ours = page(c.input);
-    const Run x87 = native_observed(c.input);
-    const Run plain = native_plain(c.input);
-    const Run plain_ours = plain_page(c.input);
+    const Observed ours = page(c.input);
+    const Observed x87 = native_observed(c.input);
+    const Observed plain = native_plain(c.input);
+    const Observed plain_ours = plain_page(c.input);
     // The console is the program's, observed or not, natively and in the page.
     EXPECT_EQ(x87.out, plain.out);
     EXPECT_EQ(x87.status, plain.status);
@@ -239,8 +239,8 @@ TEST_P(PropertyStreams, HalvingsAreTheX87UnitsBitForBit) {
   for (int i = 0; i < property_streams::kStreamsPerShard; ++i) {
     const std::string input = streams.next();
     SCOPED_TRACE("input \"" + printable(input) + "\"");
-    const Run ours = page(input);
-    const Run plain_ours = plain_page(input);
+    const Observed ours = page(input);
+    const Observed plain_ours = plain_page(input);
     ASSERT_EQ(ours.out, plain_ours.out);
     ASSERT_EQ(ours.status, plain_ours.status);
     const std::vector<Halving> mine = halvings_of(ours.halvings);
@@ -259,7 +259,7 @@ TEST_P(PropertyStreams, HalvingsAreTheX87UnitsBitForBit) {
     ASSERT_EQ(std::sscanf(ends.c_str(), "%lf %lf", &left, &right), 2) << ends;
     ASSERT_EQ(bits_of(left), mine[0].bits[0]) << ends;
     ASSERT_EQ(bits_of(right), mine[0].bits[1]) << ends;
-    const Run x87 = native_observed(ends + " q\n");
+    const Observed x87 = native_observed(ends + " q\n");
     EXPECT_EQ(x87.status, ours.status);
     EXPECT_EQ(outcome_of(x87.out), outcome_of(ours.out));
     const std::vector<Halving> theirs = halvings_of(x87.halvings);
