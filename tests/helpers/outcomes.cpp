@@ -1,5 +1,6 @@
 #include "outcomes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <stdexcept>
@@ -37,10 +38,10 @@ class Columns {
   std::string quoted() {
     skip_space();
     if (at_ >= entry_.size() || entry_[at_] != '"') bad(line_, "no \"INPUT\"");
-    const size_t end = entry_.find('"', at_ + 1);
-    if (end == std::string::npos) bad(line_, "INPUT has no closing \"");
-    const std::string quoted = entry_.substr(at_ + 1, end - at_ - 1);
-    at_ = end + 1;
+    const size_t closing = entry_.find('"', at_ + 1);
+    if (closing == std::string::npos) bad(line_, "INPUT has no closing \"");
+    const std::string quoted = entry_.substr(at_ + 1, closing - at_ - 1);
+    at_ = closing + 1;
     if (at_ < entry_.size() && !is_space(entry_[at_])) bad(line_, "nothing follows \"INPUT\"");
     try {
       return program_texts::unescaped(quoted);
@@ -121,10 +122,10 @@ const std::vector<Outcome>& all() {
 }
 
 const Outcome& named(const std::string& name) {
-  for (const Outcome& run : all()) {
-    if (run.name == name) return run;
-  }
-  bad(0, "has no run " + name);
+  const auto found = std::find_if(all().begin(), all().end(),
+                                  [&](const Outcome& run) { return run.name == name; });
+  if (found == all().end()) bad(0, "has no run " + name);
+  return *found;
 }
 
 std::string outcome_text(const Outcome& run) {

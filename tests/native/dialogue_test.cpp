@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,9 +101,10 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndExitsWithThisStatus) {
 // Every outcome: the runs of the outcome table.
 std::vector<Case> outcome_runs() {
   std::vector<Case> cases;
-  for (const outcomes::Outcome& run : outcomes::all()) {
-    cases.push_back({run.name, run.input, dialogue(run), run.status});
-  }
+  std::transform(outcomes::all().begin(), outcomes::all().end(), std::back_inserter(cases),
+                 [](const outcomes::Outcome& run) {
+                   return Case{run.name, run.input, dialogue(run), run.status};
+                 });
   return cases;
 }
 

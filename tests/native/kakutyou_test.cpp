@@ -1,6 +1,7 @@
-// The software extended format against the x87 unit, bit for bit: the same operands through
-// both, and every result compared in its 80-bit encoding (NaNs included, payload and sign). The
-// cases are those of kakutyou_cases.h, which the cross targets check too, through vectors.
+// The software extended format (kakutyou): against the x87 unit, bit for bit, the same operands
+// through both and every result compared in its 80-bit encoding (NaNs included, payload and
+// sign), one test a family of the cases of kakutyou_cases.h, which the cross targets check too,
+// through vectors; and what the format must give on any machine, with or without an x87 unit.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
