@@ -197,31 +197,40 @@ INSTANTIATE_TEST_SUITE_P(Traced, IterationCount, testing::ValuesIn(outcomes::all
 
 // ---------------------------------------------------------------------------------------------
 
-// Driven through pipes as another program would: each prompt arrives before it must be
-// answered, and Enter alone does not end the closing prompt.
+// Driven through pipes as another program would, the outcome table's typical run a line at a
+// time: each prompt arrives before it must be answered, and Enter alone does not end the closing
+// prompt.
 TEST(Driven, AnswersEachPromptAfterSeeingIt) {
+  const outcomes::Outcome& run = outcomes::named("Typical");
+  std::vector<std::string> lines;  // the left end, the right end, the word
+  for (size_t begin = 0, end = 0; begin < run.input.size(); begin = end + 1) {
+    end = run.input.find('\n', begin);
+    ASSERT_NE(end, std::string::npos) << "the typical run's input ends with its newline";
+    lines.push_back(run.input.substr(begin, end + 1 - begin));
+  }
+  ASSERT_EQ(lines.size(), 3U) << "the typical run's input is the two ends and the word";
   const milliseconds limit(10000);
   const auto shown = platform_text;
   child::Process p(program());
   ASSERT_TRUE(p.wait_for_output(shown(kLeft), limit)) << p.out();
   EXPECT_EQ(p.out(), shown(kLeft));
-  p.send("0\n");
+  p.send(lines[0]);
   ASSERT_TRUE(p.wait_for_output(shown(kRight), limit)) << p.out();
   EXPECT_EQ(p.out(), shown(kLeft + kRight));
-  p.send("5\n");
+  p.send(lines[1]);
   ASSERT_TRUE(p.wait_for_output(shown(kClosing), limit)) << p.out();
-  EXPECT_EQ(p.out(), shown(kLeft + kRight + root("4.119828") + kClosing));
+  EXPECT_EQ(p.out(), shown(kLeft + kRight + outcomes::outcome_text(run) + kClosing));
 
   p.send("\n\n");
   const std::string echo = program_texts::around_value("echo").first;
   EXPECT_FALSE(p.wait_for_output(echo, milliseconds(300))) << "Enter alone ended the prompt";
   EXPECT_TRUE(p.running());
 
-  p.send("q\n");
+  p.send(lines[2]);
   const child::Result r = p.finish(limit);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, shown(dialogue(root("4.119828"), "q")));
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, shown(dialogue(run)));
+  EXPECT_EQ(r.exit_code, run.status);
 }
 
 // Output that cannot be written is never reported as success, whatever the outcome: a full
