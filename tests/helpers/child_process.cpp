@@ -71,6 +71,15 @@ std::string program_path(const std::string& name, const std::vector<std::string>
 
 }  // namespace
 
+std::vector<char*> c_strings(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  std::transform(strings.begin(), strings.end(), std::back_inserter(pointers),
+                 [](const std::string& s) { return const_cast<char*>(s.c_str()); });
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // The child is started with posix_spawn, which does not copy this process's memory as fork does:
 // thousands of runs a test, under sanitizers too, start the sooner.
 Process::Process(const std::vector<std::string>& argv, const Options& options) {
@@ -97,16 +106,8 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     file = ::open(options.stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
 
   const std::vector<std::string> env = environment(options.env);
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  std::transform(argv.begin(), argv.end(), std::back_inserter(args),
-                 [](const std::string& a) { return const_cast<char*>(a.c_str()); });
-  args.push_back(nullptr);
-  std::vector<char*> envp;
-  envp.reserve(env.size() + 1);
-  std::transform(env.begin(), env.end(), std::back_inserter(envp),
-                 [](const std::string& e) { return const_cast<char*>(e.c_str()); });
-  envp.push_back(nullptr);
+  const std::vector<char*> args = c_strings(argv);
+  const std::vector<char*> envp = c_strings(env);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;

@@ -79,6 +79,10 @@ class Process {
 // started by NIBUNHOU_RUNNER when that is set (qemu-user, wine).
 std::vector<std::string> under_test(const std::string& native, const char* variable);
 
+// The strings as posix_spawn takes its argv and envp: a pointer to each one's bytes, then a null
+// pointer. The strings must outlive what is returned.
+std::vector<char*> c_strings(const std::vector<std::string>& strings);
+
 // Runs argv with `input` as its whole standard input.
 Result run(const std::vector<std::string>& argv, const std::string& input,
            const Options& options = {}, milliseconds limit = milliseconds(20000));

@@ -17,9 +17,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "bits.h"
 #include "kakutyou.h"
 
 namespace kakutyou_cases {
@@ -50,18 +50,6 @@ class Random {
  private:
   std::uint64_t state_;
 };
-
-inline double from_bits(std::uint64_t bits) {
-  double d = 0;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
-inline std::uint64_t bits_of(double d) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
 
 // A NaN or an infinity by its encoding: exponent field 32767, significand m.
 inline Kakutyou encoded(std::uint64_t m, std::uint32_t sign) {
@@ -140,10 +128,10 @@ class Operands {
   double any_double() {
     switch (random_.below(4)) {
       case 0:
-        return from_bits(random_.next());  // any pattern: NaNs, infinities, subnormals
-      case 1:                              // subnormal
-        return from_bits((random_.next() >> (12 + random_.below(52))) |
-                         (std::uint64_t{sign()} << 63));
+        return double_bits::double_of(random_.next());  // any pattern: NaNs, infinities, subnormals
+      case 1:                                           // subnormal
+        return double_bits::double_of((random_.next() >> (12 + random_.below(52))) |
+                                      (std::uint64_t{sign()} << 63));
       default:  // normal, any magnitude
         return std::ldexp(static_cast<double>(random_.next() >> 11) * 0x1p-53 + 0.5,
                           random_.between(-1074, 1024)) *

@@ -1,15 +1,18 @@
 // The vectors of the software extended format: operations with their operands and the x87
-// unit's result, written on x86 at test time (programs/write_kakutyou_vectors.cpp) and checked on every target
-// (programs/check_kakutyou_vectors.cpp). A record is 31 bytes: the operation, then three values of 10 bytes each,
-// the sign and exponent word and the significand of the 80-bit encoding, least significant byte
-// first, whatever the byte order of the machine. A double (the operand of a load, the result of
-// a store) is held in the significand, the three outcomes of a comparison (==, <, >) in its
-// lowest bits.
+// unit's result, written on x86 at test time (programs/write_kakutyou_vectors.cpp) and checked on
+// every target (programs/check_kakutyou_vectors.cpp). A record is 31 bytes: the operation, then
+// three values of 10 bytes each, the sign and exponent word and the significand of the 80-bit
+// encoding, least significant byte first, whatever the byte order of the machine. A double (the
+// operand of a load, the result of a store) is held in the significand, the three outcomes of a
+// comparison (==, <, >) in its lowest bits.
 #ifndef NIBUNHOU_TESTS_KAKUTYOU_VECTORS_H
 #define NIBUNHOU_TESTS_KAKUTYOU_VECTORS_H
 
 #include <cstddef>
 #include <cstdint>
+
+#include "bits.h"
+#include "kakutyou.h"
 
 namespace kakutyou_vectors {
 
@@ -28,6 +31,16 @@ struct Value {
   std::uint16_t sign_exponent;
   std::uint64_t significand;
 };
+
+// A value of the software type, and the type of a value.
+inline Value value_of(nibunhou_soft::Kakutyou a) { return {a.sign_exponent(), a.m}; }
+inline nibunhou_soft::Kakutyou kakutyou_of(Value v) {
+  return nibunhou_soft::Kakutyou::from_encoding(v.sign_exponent, v.significand);
+}
+
+// A double as a value holds it, and the double a value holds.
+inline Value value_of_double(double d) { return {0, double_bits::bits_of(d)}; }
+inline double double_of(Value v) { return double_bits::double_of(v.significand); }
 
 struct Record {
   unsigned char operation;

@@ -19,24 +19,20 @@ using Table = std::map<std::string, std::string>;
   throw std::runtime_error(std::string(NIBUNHOU_TEXTS_FILE) + where + ": " + what);
 }
 
-std::string unescaped(const std::string& quoted, int line) {
+// The text of the table's LINE, its escapes undone, and its one value at the most checked.
+std::string text_of(const std::string& quoted, int line) {
   std::string out;
+  try {
+    out = unescaped(quoted);
+  } catch (const std::invalid_argument& e) {
+    bad(line, e.what());
+  }
   int values = 0;
-  for (size_t i = 0; i < quoted.size(); ++i) {
-    const char c = quoted[i];
-    if (c == '\\') {
-      const char next = i + 1 < quoted.size() ? quoted[i + 1] : '\0';
-      if (next != 'n' && next != '\\') bad(line, R"(only \n and \\ are escapes)");
-      out += next == 'n' ? '\n' : '\\';
-      ++i;
-    } else if (c == '%') {
-      const char next = i + 1 < quoted.size() ? quoted[i + 1] : '\0';
-      if (next != 'f' && next != 's') bad(line, "a % is %f or %s, the place of a value");
-      if (++values > 1) bad(line, "more than one value in a text");
-      out += c;
-    } else {
-      out += c;
-    }
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '%') continue;
+    const char next = i + 1 < out.size() ? out[i + 1] : '\0';
+    if (next != 'f' && next != 's') bad(line, "a % is %f or %s, the place of a value");
+    if (++values > 1) bad(line, "more than one value in a text");
   }
   return out;
 }
@@ -59,7 +55,7 @@ Table read_table() {
       if ((c < 'a' || c > 'z') && c != '_') bad(line, "a name is of a to z and _");
     }
     const std::string quoted = entry.substr(space + 2, last - space - 2);
-    if (!table.emplace(name, unescaped(quoted, line)).second) bad(line, name + " is there twice");
+    if (!table.emplace(name, text_of(quoted, line)).second) bad(line, name + " is there twice");
   }
   return table;
 }
@@ -78,6 +74,21 @@ size_t value_at(const std::string& name) {
 }
 
 }  // namespace
+
+std::string unescaped(const std::string& quoted) {
+  std::string out;
+  for (size_t i = 0; i < quoted.size(); ++i) {
+    if (quoted[i] != '\\') {
+      out += quoted[i];
+      continue;
+    }
+    const char next = i + 1 < quoted.size() ? quoted[i + 1] : '\0';
+    if (next != 'n' && next != '\\') throw std::invalid_argument(R"(only \n and \\ are escapes)");
+    out += next == 'n' ? '\n' : '\\';
+    ++i;
+  }
+  return out;
+}
 
 const std::string& text(const std::string& name) {
   const std::string& t = raw(name);

@@ -20,6 +20,10 @@ std::string text(const std::string& name, const std::string& value);
 // What the text NAME has before its value and after it.
 std::pair<std::string, std::string> around_value(const std::string& name);
 
+// QUOTED, a text as the tests' tables write it between double quotes, with its escapes undone:
+// \n a newline, \\ a backslash. Another backslash throws std::invalid_argument.
+std::string unescaped(const std::string& quoted);
+
 }  // namespace program_texts
 
 #endif

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
+
+#include "bits.h"
 
 namespace property_streams {
 
@@ -53,10 +54,7 @@ class Streams {
   double any_double() {
     // Every magnitude: a random exponent and significand, now and then a raw bit pattern.
     if (chance(0.2)) {
-      const uint64_t bits = std::uniform_int_distribution<uint64_t>()(rng_);
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return d;
+      return double_bits::double_of(std::uniform_int_distribution<uint64_t>()(rng_));
     }
     const double m = std::uniform_real_distribution<double>(-10.0, 10.0)(rng_);
     return std::ldexp(m, pick(-1074, 1023));

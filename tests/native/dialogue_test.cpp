@@ -1,6 +1,6 @@
 // The program as its users meet it: the built binary, real standard input, the exact bytes of
 // standard output and the exit status. The texts are those of the tests' table of them
-// (program_texts.txt).
+// (program_texts.txt), the outcome runs those of the table of them (outcomes.txt).
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "outcomes.h"
 #include "program_texts.h"
 
 namespace {
@@ -44,17 +45,24 @@ std::string dialogue(const std::string& outcome, const std::string& word) {
 }
 
 struct Case {
-  const char* name;
+  std::string name;
   std::string input;
   std::string output;
   int status;
-  // The outcome table's: how many halvings the run takes, which the traced build counts.
-  int iterations = -1;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+// The whole output of a run of the outcome table.
+std::string dialogue(const outcomes::Outcome& run) {
+  return dialogue(outcomes::outcome_text(run), run.word);
+}
+
+// A case's name, or a run's, as the test's.
+template <typename Param>
+std::string case_name(const testing::TestParamInfo<Param>& info) {
+  return info.param.name;
+}
 
 // The program under test: the native build, or another build of it named by NIBUNHOU_PROGRAM
 // and started by NIBUNHOU_RUNNER (a cross build under qemu-user, the Windows build under wine).
@@ -90,36 +98,17 @@ TEST_P(Dialogue, WritesExactlyTheseBytesAndExitsWithThisStatus) {
   EXPECT_EQ(r.err, "") << "the program writes to standard output only";
 }
 
-// Every outcome, with the number of halvings each run takes.
-const Case kOutcomes[] = {
-    {"Typical", "0\n5\nq\n", dialogue(root("4.119828"), "q"), 0, 23},
-    {"Reversed", "5\n0\nq\n", dialogue(root("4.119828"), "q"), 0, 23},
-    {"MinusTenToTen", "-10\n10\nq\n", dialogue(root("4.119828"), "q"), 0, 25},
-    {"FourToFourAndAHalf", "4\n4.5\nq\n", dialogue(root("4.119828"), "q"), 0, 19},
-    {"MinusToPlusAMillion", "-1e6\n1e6\nq\n", dialogue(root("4.119828"), "q"), 0, 41},
-    // f is -inf and +inf at these ends; in plain double it would be NaN and never converge.
-    {"MinusToPlus1e100", "-1e100\n1e100\nq\n", dialogue(root("4.119829"), "q"), 0, 354},
-    // "A little more than a thousand", well inside the limit.
-    {"NearlyTheWholeDoubleRange", "-1.7e308\n1.7e308\nq\n", dialogue(root("4.119828"), "q"), 0,
-     1045},
-    {"MinusFiveTo4_12", "-5\n4.12\nq\n", dialogue(root("4.119829"), "q"), 0, 24},
-    // The width is tested only after a first halving.
-    {"AlreadyNarrowerThanTheTolerance", "4.1198282\n4.1198283\nq\n",
-     dialogue(root("4.119828"), "q"), 0, 1},
-    // The range error comes in the first iteration.
-    {"SameSignAtBothEnds", "0\n1\nq\n", dialogue(kRangeError, "q"), 0, 1},
-    {"PlusInfinityAtBothEnds", "1e100\n2e100\nq\n", dialogue(kRangeError, "q"), 0, 1},
-    {"EqualEnds", "4\n4\nq\n", dialogue(kRangeError, "q"), 0, 1},
-    // A NaN or infinite end runs to the limit.
-    {"NaNLeftEnd", "nan\n5\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
-    {"NaNRightEnd", "0\nnan\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
-    {"InfiniteLeftEnd", "inf\n0\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
-    {"InfiniteRightEnd", "0\n-inf\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
-    {"BothEndsInfinite", "-inf\ninf\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
-    {"NumberBeyondTheDoubleRange", "1e400\n0\nq\n", dialogue(kNotConverged, "q"), 1, 2000},
-    {"HexFloatEnds", "0x0p0\n0x5p0\nq\n", dialogue(root("4.119828"), "q"), 0, 23}};
+// Every outcome: the runs of the outcome table.
+std::vector<Case> outcome_runs() {
+  std::vector<Case> cases;
+  std::transform(outcomes::all().begin(), outcomes::all().end(), std::back_inserter(cases),
+                 [](const outcomes::Outcome& run) {
+                   return Case{run.name, run.input, dialogue(run), run.status};
+                 });
+  return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, Dialogue, testing::ValuesIn(kOutcomes), case_name);
+INSTANTIATE_TEST_SUITE_P(Outcomes, Dialogue, testing::ValuesIn(outcome_runs()), case_name<Case>);
 
 INSTANTIATE_TEST_SUITE_P(
     ClosingPrompt, Dialogue,
@@ -136,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TakesAWordLeftAfterARangeError", "0 1 again\n", dialogue(kRangeError, "again"), 0},
         Case{"TakesAWordLeftAfterTheIterationLimit", "nan 5 x y\n", dialogue(kNotConverged, "x"),
              1}),
-    case_name);
+    case_name<Case>);
 
 INSTANTIATE_TEST_SUITE_P(
     UnreadableNumber, Dialogue,
@@ -148,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EndOfInputAtTheLeftPrompt", "", dialogue(kNotANumber, ""), 2},
         Case{"EndOfInputAtTheRightPrompt", "5\n", dialogue(kNotANumber, ""), 2},
         Case{"OnlyWhiteSpace", "\n\n  \n", dialogue(kNotANumber, ""), 2}),
-    case_name);
+    case_name<Case>);
 
 // ---------------------------------------------------------------------------------------------
 // The exact-root messages, which the real polynomial never reaches: the same dialogue linked
@@ -182,54 +171,66 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LeftBeatsRight", "2 1 q", dialogue(at_left("2.000000"), "q"), 0},
         Case{"RightBeatsMidpoint", "0 2 q", dialogue(at_right("2.000000"), "q"), 0},
         Case{"MidpointBeatsRangeError", "0.5 1.5 q", dialogue(at_midpoint("1.000000"), "q"), 0}),
-    case_name);
+    case_name<Case>);
 
 // ---------------------------------------------------------------------------------------------
 // How many iterations each run of the outcome table takes, seen through the evaluations of f in
-// the traced build: the two ends once each, then one midpoint per iteration.
+// the traced build: the two ends once each, then one midpoint per iteration, of which each
+// halves the interval but the one that ends in the range error.
 
-class IterationCount : public testing::TestWithParam<Case> {};
+class IterationCount : public testing::TestWithParam<outcomes::Outcome> {};
 
 TEST_P(IterationCount, EvaluatesTheEndsAndOneMidpointPerIteration) {
-  const Case& c = GetParam();
-  ASSERT_GE(c.iterations, 0) << "the outcome table gives every run's iterations";
-  const child::Result r = child::run({NIBUNHOU_TRACED_BIN}, c.input);
+  const outcomes::Outcome& run = GetParam();
+  const child::Result r = child::run({NIBUNHOU_TRACED_BIN}, run.input);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, c.output) << "the traced build is the program";
+  EXPECT_EQ(r.out, dialogue(run)) << "the traced build is the program";
+  EXPECT_EQ(r.exit_code, run.status);
   long calls = -1;
   ASSERT_EQ(std::sscanf(r.err.c_str(), "f evaluated %ld times", &calls), 1) << r.err;
-  EXPECT_EQ(calls - 2, c.iterations);
+  const int without_halving = run.outcome == "range_error" ? 1 : 0;
+  EXPECT_EQ(calls, 2 + run.halvings + without_halving);
 }
 
-INSTANTIATE_TEST_SUITE_P(Traced, IterationCount, testing::ValuesIn(kOutcomes), case_name);
+INSTANTIATE_TEST_SUITE_P(Traced, IterationCount, testing::ValuesIn(outcomes::all()),
+                         case_name<outcomes::Outcome>);
 
 // ---------------------------------------------------------------------------------------------
 
-// Driven through pipes as another program would: each prompt arrives before it must be
-// answered, and Enter alone does not end the closing prompt.
+// Driven through pipes as another program would, the outcome table's typical run a line at a
+// time: each prompt arrives before it must be answered, and Enter alone does not end the closing
+// prompt.
 TEST(Driven, AnswersEachPromptAfterSeeingIt) {
+  const outcomes::Outcome& run = outcomes::named("Typical");
+  std::vector<std::string> lines;  // the left end, the right end, the word
+  for (size_t begin = 0, end = 0; begin < run.input.size(); begin = end + 1) {
+    end = run.input.find('\n', begin);
+    ASSERT_NE(end, std::string::npos) << "the typical run's input ends with its newline";
+    lines.push_back(run.input.substr(begin, end + 1 - begin));
+  }
+  ASSERT_EQ(lines.size(), 3U) << "the typical run's input is the two ends and the word";
   const milliseconds limit(10000);
   const auto shown = platform_text;
   child::Process p(program());
   ASSERT_TRUE(p.wait_for_output(shown(kLeft), limit)) << p.out();
   EXPECT_EQ(p.out(), shown(kLeft));
-  p.send("0\n");
+  p.send(lines[0]);
   ASSERT_TRUE(p.wait_for_output(shown(kRight), limit)) << p.out();
   EXPECT_EQ(p.out(), shown(kLeft + kRight));
-  p.send("5\n");
+  p.send(lines[1]);
   ASSERT_TRUE(p.wait_for_output(shown(kClosing), limit)) << p.out();
-  EXPECT_EQ(p.out(), shown(kLeft + kRight + root("4.119828") + kClosing));
+  EXPECT_EQ(p.out(), shown(kLeft + kRight + outcomes::outcome_text(run) + kClosing));
 
   p.send("\n\n");
   const std::string echo = program_texts::around_value("echo").first;
   EXPECT_FALSE(p.wait_for_output(echo, milliseconds(300))) << "Enter alone ended the prompt";
   EXPECT_TRUE(p.running());
 
-  p.send("q\n");
+  p.send(lines[2]);
   const child::Result r = p.finish(limit);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.out, shown(dialogue(root("4.119828"), "q")));
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, shown(dialogue(run)));
+  EXPECT_EQ(r.exit_code, run.status);
 }
 
 // Output that cannot be written is never reported as success, whatever the outcome: a full
@@ -312,11 +313,7 @@ TEST_F(LostOutput, AnEarlierWriteThatFailedEndsTheRunWithStatusTwo) {
   ASSERT_EQ(::write(in_[1], "0", 1), 1);
 
   const std::vector<std::string> argv = program();
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  std::transform(argv.begin(), argv.end(), std::back_inserter(args),
-                 [](const std::string& arg) { return const_cast<char*>(arg.c_str()); });
-  args.push_back(nullptr);
+  const std::vector<char*> args = child::c_strings(argv);
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_adddup2(&actions, in_[0], 0);

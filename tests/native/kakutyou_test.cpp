@@ -1,13 +1,16 @@
-// The software extended format against the x87 unit, bit for bit: the same operands through
-// both, and every result compared in its 80-bit encoding (NaNs included, payload and sign). The
-// cases are those of kakutyou_cases.h, which the cross targets check too, through vectors.
+// The software extended format (kakutyou): against the x87 unit, bit for bit, the same operands
+// through both and every result compared in its 80-bit encoding (NaNs included, payload and
+// sign), one test a family of the cases of kakutyou_cases.h, which the cross targets check too,
+// through vectors; and what the format must give on any machine, with or without an x87 unit.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "bits.h"
 #include "kakutyou.h"
 #include "kakutyou_cases.h"
 #include "x87.h"
@@ -20,9 +23,9 @@ using namespace kakutyou_cases;  // NOLINT(google-build-using-namespace): the te
 #ifdef NIBUNHOU_TEST_X87
 
 // Runs the operations through both and counts them; stops at the first few mismatches.
-class Differential {
+class BothUnits {
  public:
-  ~Differential() {
+  ~BothUnits() {
     std::printf("%llu operations compared\n", static_cast<unsigned long long>(count_));
   }
   [[nodiscard]] bool failed() const { return failures_ >= 5; }
@@ -46,7 +49,7 @@ class Differential {
   double store(Kakutyou a) {
     const double soft = marume(a);
     const double hard = X87Unit::store(a);
-    if (bits_of(soft) != bits_of(hard)) {
+    if (double_bits::bits_of(soft) != double_bits::bits_of(hard)) {
       ++failures_;
       ADD_FAILURE() << "to double " << describe(a) << ": " << std::hexfloat << soft << ", x87 "
                     << hard;
@@ -84,55 +87,48 @@ class Differential {
   int failures_ = 0;
 };
 
-// Each suite runs its share of the ten million operations, or more.
+// A family of kakutyou_cases.h, and how many operations its share must compare at the least.
+struct Family {
+  const char* name;
+  void (*run)(BothUnits&, int rounds);
+  std::uint64_t at_least;
+};
+
+void PrintTo(const Family& family, std::ostream* os) { *os << family.name; }
+
+// Each family runs its share of the ten million operations, or more.
 constexpr int kRounds = 300000;
+const Family kFamilies[] = {
+    {"AnyOperandsOfEveryKind", any_operands_of_every_kind<BothUnits>, 2000000},
+    {"ExponentGapsAroundTheSignificandWidth", exponent_gaps_around_the_significand_width<BothUnits>,
+     4000000},
+    {"CancellationAndCarriesAtTheEdges", cancellation_and_carries_at_the_edges<BothUnits>, 1000000},
+    {"ProductsOnTiesAndBesideThem", products_on_ties_and_beside_them<BothUnits>, 1000000},
+    {"ConversionsToDoubleOnTies", conversions_to_double_on_ties<BothUnits>, 2000000},
+    {"ZerosInfinitiesNaNsAndDenormals", zeros_infinities_nans_and_denormals<BothUnits>, 2000000},
+    {"ChainsShapedLikeThePolynomialAndTheLoop",
+     chains_shaped_like_the_polynomial_and_the_loop<BothUnits>, 1000000}};
 
-TEST(Differential, AnyOperandsOfEveryKind) {
-  Differential d;
-  any_operands_of_every_kind(d, kRounds);
-  EXPECT_GE(d.count(), 2000000U);
+class Differential : public testing::TestWithParam<Family> {};
+
+TEST_P(Differential, AgreesWithTheX87Unit) {
+  const Family& family = GetParam();
+  BothUnits d;
+  family.run(d, kRounds);
+  EXPECT_GE(d.count(), family.at_least);
 }
 
-TEST(Differential, ExponentGapsAroundTheSignificandWidth) {
-  Differential d;
-  exponent_gaps_around_the_significand_width(d, kRounds);
-  EXPECT_GE(d.count(), 4000000U);
-}
-
-TEST(Differential, CancellationAndCarriesAtTheEdges) {
-  Differential d;
-  cancellation_and_carries_at_the_edges(d, kRounds);
-  EXPECT_GE(d.count(), 1000000U);
-}
-
-TEST(Differential, ProductsOnTiesAndBesideThem) {
-  Differential d;
-  products_on_ties_and_beside_them(d, kRounds);
-  EXPECT_GE(d.count(), 1000000U);
-}
-
-TEST(Differential, ConversionsToDoubleOnTies) {
-  Differential d;
-  conversions_to_double_on_ties(d, kRounds);
-  EXPECT_GE(d.count(), 2000000U);
-}
-
-TEST(Differential, ZerosInfinitiesNaNsAndDenormals) {
-  Differential d;
-  zeros_infinities_nans_and_denormals(d, kRounds);
-  EXPECT_GE(d.count(), 2000000U);
-}
-
-TEST(Differential, ChainsShapedLikeThePolynomialAndTheLoop) {
-  Differential d;
-  chains_shaped_like_the_polynomial_and_the_loop(d, kRounds);
-  EXPECT_GE(d.count(), 1000000U);
-}
+// No name before the suite's: the tests are Differential.AgreesWithTheX87Unit/FAMILY, of the
+// suite Differential as the fixed case below.
+INSTANTIATE_TEST_SUITE_P(, Differential, testing::ValuesIn(kFamilies),
+                         [](const testing::TestParamInfo<Family>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The extremes the program can meet: products of up to five doubles stay far inside the
 // format's range, so nothing the program computes overflows or underflows it.
-TEST(Differential, ProductsOfFiveDoublesStayInsideTheRange) {
-  Differential d;
+TEST_F(Differential, ProductsOfFiveDoublesStayInsideTheRange) {
+  BothUnits d;
   for (const double x : {1.7976931348623157e308, -1.7976931348623157e308, 4.9e-324, -4.9e-324,
                          2.2250738585072014e-308}) {
     const Kakutyou v = d.load(x);

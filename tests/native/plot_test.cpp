@@ -41,6 +41,26 @@ void write_script(const fs::path& file, const std::string& text) {
   fs::permissions(file, fs::perms::owner_all);
 }
 
+// A stand-in pgnuplot that records in the folder RECORD names its arguments, the signals it was
+// started with ignored (the mask of /proc/PID/status) and its input, takes its time, and leaves a
+// marker as the last thing it does; its tools by their full names, for a PATH without the usual
+// folders.
+const char kRecorder[] =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$#\" \"$@\" > \"$RECORD/args\"\n"
+    "/bin/sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > \"$RECORD/ignored\"\n"
+    "/bin/cat > \"$RECORD/input\"\n"
+    "/bin/sleep 1\n"
+    ": > \"$RECORD/done\"\n";
+
+// What the recorder in RECORD shows of a drawing: it was given the one argument -persist and
+// exactly the plot command, and it had ended before the call did.
+void expect_drawn(const fs::path& record) {
+  EXPECT_TRUE(fs::exists(record / "done")) << "ended before the plotting program did";
+  EXPECT_EQ(slurp(record / "args"), "1\n-persist\n");
+  EXPECT_EQ(slurp(record / "input"), kPlotCommand);
+}
+
 // A scratch folder, put first on PATH, and the environment restored afterwards.
 class PlotPipe : public testing::Test {
  protected:
@@ -68,18 +88,10 @@ class PlotPipe : public testing::Test {
     const char* path = std::getenv("PATH");
     ::setenv("PATH", (folder.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   }
-  // A stand-in pgnuplot that records its arguments, the signals it was started with ignored
-  // (the mask of /proc/PID/status) and its input, takes its time, and leaves a marker as the
-  // last thing it does.
+  // The recorder, first on PATH.
   void put_recording_stand_in() {
     fs::create_directory(dir_ / "bin");
-    write_script(dir_ / "bin" / "pgnuplot",
-                 "#!/bin/sh\n"
-                 "printf '%s\\n' \"$#\" \"$@\" > \"$RECORD/args\"\n"
-                 "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > \"$RECORD/ignored\"\n"
-                 "cat > \"$RECORD/input\"\n"
-                 "sleep 1\n"
-                 ": > \"$RECORD/done\"\n");
+    write_script(dir_ / "bin" / "pgnuplot", kRecorder);
     first_on_path(dir_ / "bin");
     ::setenv("RECORD", dir_.c_str(), 1);
   }
@@ -100,9 +112,7 @@ TEST_F(PlotPipe, SendsThePlotCommandToPgnuplotPersistAndWaitsForItToEnd) {
   ASSERT_FALSE(ignored.empty()) << "the stand-in recorded no signal mask";
   EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ULL << (SIGPIPE - 1)), 0u)
       << "pgnuplot was started with SIGPIPE ignored";
-  EXPECT_TRUE(fs::exists(dir_ / "done")) << "returned before the plotting program ended";
-  EXPECT_EQ(slurp(dir_ / "args"), "1\n-persist\n");
-  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
+  expect_drawn(dir_);
 }
 
 // With no file descriptor left for a pipe, the call neither writes nor closes anything, starts
@@ -306,14 +316,6 @@ std::string last_line(const std::string& text) {
   return start == std::string::npos ? text : text.substr(start + 1);
 }
 
-// The recording stand-in for a PATH without the usual folders: its tools by their full names.
-const char kRecorder[] =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$#\" \"$@\" > \"$RECORD/args\"\n"
-    "/bin/cat > \"$RECORD/input\"\n"
-    "/bin/sleep 1\n"
-    ": > \"$RECORD/done\"\n";
-
 // pgnuplot beside the command but not on PATH (as where the zip or an archive is unpacked):
 // the command finds it there and draws.
 TEST_F(PlotCommand, FindsThePgnuplotBesideItWhenPathHasNone) {
@@ -323,9 +325,7 @@ TEST_F(PlotCommand, FindsThePgnuplotBesideItWhenPathHasNone) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(fs::exists(dir_ / "done")) << "ended before the plotting program did";
-  EXPECT_EQ(slurp(dir_ / "args"), "1\n-persist\n");
-  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
+  expect_drawn(dir_);
 }
 
 // The pgnuplot on PATH comes first; the one beside the command is left alone.
@@ -334,7 +334,7 @@ TEST_F(PlotCommand, TakesThePgnuplotOnPathFirst) {
   write_script(dir_ / "beside" / "pgnuplot", "#!/bin/sh\nexit 9\n");
   const child::Result r = run();
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
+  expect_drawn(dir_);
 }
 
 // Every way the front end can fail: the command says so in exactly one line of its own on
@@ -417,8 +417,7 @@ TEST_F(PlotCommand, WithSigchldIgnoredSaysItCannotLearnHowPgnuplotEnded) {
   EXPECT_EQ(r.err, "nibunhou-plot: cannot learn how pgnuplot -persist ended: " +
                        std::string(std::strerror(ECHILD)) + "\n");
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(fs::exists(dir_ / "done")) << "ended before the plotting program did";
-  EXPECT_EQ(slurp(dir_ / "input"), kPlotCommand);
+  expect_drawn(dir_);
 }
 
 // The real gnuplot behind the real front end, as the manual page tells: with GNUTERM naming a

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -11,15 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "bits.h"
 #include "child_process.h"
 #include "kakutyou.h"
-#include "kakutyou_cases.h"
 #include "nibunhou.h"
 #include "x87.h"
 
 namespace {
 
-using kakutyou_cases::bits_of;
+using double_bits::bits_of;
+using double_bits::double_of;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -112,7 +112,7 @@ std::vector<double> points() {
     const std::uint64_t bits = random();
     double x = 0;
     if (i % 4 == 0) {
-      std::memcpy(&x, &bits, sizeof x);  // any pattern
+      x = double_of(bits);  // any pattern
     } else {
       const auto exponent = static_cast<int>(bits % 2100) - 1075;
       x = std::ldexp(static_cast<double>(bits >> 11) * 0x1p-53,

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -21,15 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include "bits.h"
 #include "child_process.h"
-#include "kakutyou_cases.h"
 #include "program_texts.h"
 #include "streams.h"
 #include "x87.h"
 
 namespace {
 
-using kakutyou_cases::bits_of;
+using double_bits::bits_of;
+using double_bits::double_of;
 using program_texts::text;
 
 using property_streams::kSeed;
@@ -101,8 +101,8 @@ class Reader {
     }
     Reads reads;
     reads.numbers = left == 1 && right == 1;
-    std::memcpy(&reads.left, &left_bits, sizeof reads.left);
-    std::memcpy(&reads.right, &right_bits, sizeof reads.right);
+    reads.left = double_of(left_bits);
+    reads.right = double_of(right_bits);
     reads.word = out.substr(end_of_line + 1, stop - end_of_line - 1);
     begin_ = stop + end.size();
     return reads;

@@ -41,7 +41,7 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
   set(t packages.${name})
   add_test(NAME ${t}.deb COMMAND ${check} deb ${arch} ${triple})
   add_test(NAME ${t}.static COMMAND ${check} static ${name} ${triple})
-  add_test(NAME ${t}.deb_outcomes COMMAND dialogue_test "--gtest_filter=Outcomes/*")
+  nibunhou_gtest_run(${t}.deb_outcomes dialogue_test "Outcomes/*")
   add_test(NAME ${t}.deb_plot
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/plot.sh ${deb_bin}/nibunhou-plot ${runner})
   add_test(NAME ${t}.static_plot
@@ -66,6 +66,7 @@ set_tests_properties(packages.win64.plot PROPERTIES
 add_test(NAME packages.dpkg_install
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/dpkg.sh ${nibunhou_set_dir}
     $<TARGET_FILE:dialogue_test> ${PROJECT_VERSION})
-set_tests_properties(packages.dpkg_install PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped:")
+set_tests_properties(packages.dpkg_install PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped:"
+  FAIL_REGULAR_EXPRESSION "${nibunhou_nothing_run}")
 set_tests_properties(${package_tests} packages.lintian packages.win64.zip packages.web
   packages.dpkg_install PROPERTIES FIXTURES_REQUIRED release)

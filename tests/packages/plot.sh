@@ -5,8 +5,8 @@
 # command (program_texts.txt).
 # usage: plot.sh DRIVER [RUNNER...]
 set -u
-# shellcheck source=tests/helpers/program_texts.sh
-. "$(dirname "$0")/../helpers/program_texts.sh"
+# shellcheck source=tests/helpers/plot_record.sh
+. "$(dirname "$0")/../helpers/plot_record.sh"
 driver=$1
 shift
 record=$(mktemp -d)
@@ -23,12 +23,8 @@ chmod +x "$record/pgnuplot"
 RECORD=$record PATH="$record:$PATH" "$@" "$driver" </dev/null
 status=$?
 fail=0
-[ $status = 0 ] || { echo "FAIL: the driver exited with $status"; fail=1; }
-[ -f "$record/done" ] || {
-  echo "FAIL: it returned before pgnuplot ended (or never ran it)"; fail=1; }
-printf '1\n-persist\n' | cmp -s - "$record/args" || {
-  echo "FAIL: arguments:"; cat "$record/args"; fail=1; }
-text plot_command | cmp - "$record/input" || {
-  echo "FAIL: input:"; od -c "$record/input"; fail=1; }
+bad() { echo "FAIL: $*"; fail=1; }
+[ $status = 0 ] || bad "the driver exited with $status"
+expect_drawn "$record" "$driver"
 [ $fail = 0 ] && echo "$driver sent the plot command to pgnuplot -persist and waited for it"
 exit $fail

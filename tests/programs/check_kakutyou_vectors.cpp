@@ -1,9 +1,8 @@
 // Checks this build's software extended format against the x87 unit's vectors
-// (helpers/kakutyou_vectors_format.h), bit for bit: built for every target, so that big-endian machines and the
-// portable wide integers are proven by what they compute themselves. Writes how many operations
-// of each kind agreed; fails on the first few that do not, on a short file, and on a file that
-// lacks any kind of operation.
-// usage: nibunhou_kakutyou_check FILE
+// (helpers/kakutyou_vectors_format.h), bit for bit: built for every target, so that big-endian
+// machines and the portable wide integers are proven by what they compute themselves. Writes how
+// many operations of each kind agreed; fails on the first few that do not, on a short file, and on
+// a file that lacks any kind of operation. usage: nibunhou_kakutyou_check FILE
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -14,27 +13,15 @@
 
 namespace {
 
+using kakutyou_vectors::double_of;
+using kakutyou_vectors::kakutyou_of;
 using kakutyou_vectors::Record;
 using kakutyou_vectors::Value;
+using kakutyou_vectors::value_of;
+using kakutyou_vectors::value_of_double;
 using nibunhou_soft::Kakutyou;
 
 constexpr unsigned long long kAtLeast = 500000;  // operations in the file, or it is not whole
-
-Kakutyou kakutyou_of(Value v) { return Kakutyou::from_encoding(v.sign_exponent, v.significand); }
-
-double double_of(Value v) {
-  double d = 0;
-  std::memcpy(&d, &v.significand, sizeof d);
-  return d;
-}
-
-Value value_of(Kakutyou a) { return {a.sign_exponent(), a.m}; }
-
-Value value_of(double d) {
-  Value v{0, 0};
-  std::memcpy(&v.significand, &d, sizeof d);
-  return v;
-}
 
 // What this build computes for the record's operation.
 Value compute(const Record& r) {
@@ -54,7 +41,7 @@ Value compute(const Record& r) {
     case kakutyou_vectors::kLoad:
       return value_of(Kakutyou(double_of(r.a)));
     case kakutyou_vectors::kStore:
-      return value_of(marume(a));
+      return value_of_double(marume(a));
     default:  // kCompare
       return {0, std::uint64_t{(a == b ? 1U : 0U) | (a < b ? 2U : 0U) | (a > b ? 4U : 0U)}};
   }

@@ -8,15 +8,12 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+
+#include "bits.h"
 
 namespace {
 
-std::uint64_t bits_of(double d) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
+using double_bits::bits_of;
 
 char stream[1 << 16];
 

@@ -4,18 +4,14 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "bits.h"
 #include "nibunhou.h"
 
 int main() {
   std::uint64_t bits = 0;
   while (std::scanf("%" SCNx64, &bits) == 1) {
-    double x = 0;
-    std::memcpy(&x, &bits, sizeof x);
-    const double value = f(x);
-    std::memcpy(&bits, &value, sizeof bits);
-    std::printf("%016" PRIx64 "\n", bits);
+    std::printf("%016" PRIx64 "\n", double_bits::bits_of(f(double_bits::double_of(bits))));
   }
   return 0;
 }

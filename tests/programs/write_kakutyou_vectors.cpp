@@ -1,6 +1,6 @@
-// Writes the vectors of the software extended format (helpers/kakutyou_vectors_format.h) to FILE: the cases of
-// kakutyou_cases.h, a share of what the differential test runs, each result the x87 unit's.
-// usage: nibunhou_kakutyou_vectors FILE
+// Writes the vectors of the software extended format (helpers/kakutyou_vectors_format.h) to FILE:
+// the cases of kakutyou_cases.h, a share of what the differential test runs, each result the x87
+// unit's. usage: nibunhou_kakutyou_vectors FILE
 #include <cstdio>
 
 #include "kakutyou_cases.h"
@@ -11,16 +11,14 @@
 
 namespace {
 
-using kakutyou_cases::bits_of;
 using kakutyou_vectors::Value;
+using kakutyou_vectors::value_of;
+using kakutyou_vectors::value_of_double;
 using nibunhou_soft::Kakutyou;
 
 // The share of the differential test's rounds: all of its fixed cases, and about a million
 // operations.
 constexpr int kRounds = 15000;
-
-Value value_of(Kakutyou a) { return {a.sign_exponent(), a.m}; }
-Value value_of(std::uint64_t bits) { return {0, bits}; }
 
 class Recorder {
  public:
@@ -42,17 +40,16 @@ class Recorder {
   Kakutyou abs(Kakutyou a) { return put(kakutyou_vectors::kAbs, a, a, X87Unit::abs(a)); }
   Kakutyou load(double d) {
     const Kakutyou r = X87Unit::load(d);
-    write({kakutyou_vectors::kLoad, value_of(bits_of(d)), value_of(bits_of(d)), value_of(r)});
+    write({kakutyou_vectors::kLoad, value_of_double(d), value_of_double(d), value_of(r)});
     return r;
   }
   double store(Kakutyou a) {
     const double r = X87Unit::store(a);
-    write({kakutyou_vectors::kStore, value_of(a), value_of(a), value_of(bits_of(r))});
+    write({kakutyou_vectors::kStore, value_of(a), value_of(a), value_of_double(r)});
     return r;
   }
   void compare(Kakutyou a, Kakutyou b) {
-    write({kakutyou_vectors::kCompare, value_of(a), value_of(b),
-           value_of(std::uint64_t{X87Unit::compare(a, b)})});
+    write({kakutyou_vectors::kCompare, value_of(a), value_of(b), Value{0, X87Unit::compare(a, b)}});
   }
 
  private:

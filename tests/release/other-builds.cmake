@@ -7,6 +7,17 @@ include(ExternalProject)
 set(nibunhou_seam_dialogue "Outcomes/*:ClosingPrompt/*:UnreadableNumber/*:Driven.*")
 set(nibunhou_seam_values "Polynomial.TheProgramGivesTheX87UnitsBits")
 
+# What GoogleTest writes when a filter selects no test, which would pass with nothing run: a test
+# whose output holds it fails.
+set(nibunhou_nothing_run "\\[  PASSED  \\] 0 tests")
+
+# nibunhou_gtest_run(NAME EXECUTABLE FILTER): the tests of the GoogleTest EXECUTABLE that FILTER
+# selects, as the one test NAME, which fails where the filter selects none.
+function(nibunhou_gtest_run name executable filter)
+  add_test(NAME ${name} COMMAND ${executable} "--gtest_filter=${filter}")
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${nibunhou_nothing_run}")
+endfunction()
+
 # A test that stands for the tests a missing toolchain keeps from running: skipped, or in CI
 # (CI=true), where the toolchain must be there, a configure error.
 function(nibunhou_missing_toolchain test_name missing)

@@ -63,15 +63,14 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
   set(build ${nibunhou_release_dir}/${name})
   set(static_bin ${nibunhou_unpacked}/linux-${name}/nibunhou-${PROJECT_VERSION}-linux-${name}/bin)
 
-  add_test(NAME ${name}.dialogue COMMAND dialogue_test
-    "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
-  add_test(NAME ${name}.polynomial
-    COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
+  nibunhou_gtest_run(${name}.dialogue dialogue_test
+    "${nibunhou_seam_dialogue}:UnwritableOutput.*")
+  nibunhou_gtest_run(${name}.polynomial polynomial_test "${nibunhou_seam_values}")
   set(tests ${name}.dialogue ${name}.polynomial)
   math(EXPR last "${nibunhou_property_shards} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}.property.${shard}
-      COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
+    nibunhou_gtest_run(${name}.property.${shard} property_test
+      "Shards/GeneratedInput.*/${shard}")
     list(APPEND tests ${name}.property.${shard})
   endforeach()
   foreach(variant kakutyou kakutyou_portable)
@@ -80,8 +79,6 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
       ${kakutyou_vectors})
     set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
   endforeach()
-  # A filter that selects nothing would pass with nothing run.
-  set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
-    FIXTURES_REQUIRED release
+  set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED release
     ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${static_bin}/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values")
 endforeach()

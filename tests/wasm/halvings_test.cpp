@@ -2,14 +2,13 @@
 // (src/kansoku.h, web/observer.cpp), against the x87 unit's: the same dialogue and observer built
 // natively. The page's runs are made as the page makes them (web/run.js, through
 // web/node-runs.js --halvings, which NIBUNHOU_RUNS_PROGRAM names, on the module NIBUNHOU_PROGRAM
-// names); each halving is one line on file descriptor 3. For the outcome table's runs and the
-// streams of a property shard, every line is the same, bit for bit, and the console's bytes and
-// exit status are those of the program built without the observer.
+// names); each halving is one line on file descriptor 3. For the outcome table's runs
+// (tests/outcomes.txt) and the streams of a property shard, every line is the same, bit for bit,
+// and the console's bytes and exit status are those of the program built without the observer.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,12 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include "bits.h"
 #include "child_process.h"
+#include "outcomes.h"
 #include "program_texts.h"
 #include "streams.h"
 
 namespace {
 
+using double_bits::bits_of;
+using double_bits::double_of;
 using program_texts::text;
 using property_streams::printable;
 using std::chrono::milliseconds;
@@ -55,18 +58,6 @@ std::vector<Halving> halvings_of(const std::string& records) {
     begin = end + 1;
   }
   return all;
-}
-
-double double_of(std::uint64_t bits) {
-  double d = 0;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
-std::uint64_t bits_of(double d) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
 }
 
 bool is_nan(std::uint64_t bits) { return (bits & ~(std::uint64_t{1} << 63)) > 0x7ff0000000000000; }
@@ -107,7 +98,19 @@ void expect_consistent(const std::vector<Halving>& all) {
   }
 }
 
-struct Outcome {
+// The page's halvings are the x87 unit's, bit for bit: as many, and every field of each the same.
+void expect_the_same(const std::vector<Halving>& mine, const std::vector<Halving>& theirs) {
+  ASSERT_EQ(mine.size(), theirs.size());
+  for (size_t i = 0; i < mine.size(); ++i) {
+    for (int k = 0; k < 6; ++k) {
+      ASSERT_EQ(mine[i].bits[k], theirs[i].bits[k])
+          << "halving " << i + 1 << ", field " << k + 1 << "\n  page " << mine[i].line
+          << "\n  x87  " << theirs[i].line;
+    }
+  }
+}
+
+struct Observed {
   std::string out;
   int status = -1;
   std::string halvings;
@@ -115,14 +118,14 @@ struct Outcome {
 
 // The native program with the observer: its halvings, written to file descriptor 3, arrive on
 // standard error.
-Outcome native_observed(const std::string& input) {
+Observed native_observed(const std::string& input) {
   const child::Result r =
       child::run({"/bin/sh", "-c", "exec \"$0\" 3>&2", NIBUNHOU_OBSERVED_BIN}, input);
   if (r.timed_out) throw std::runtime_error("the observed program did not end");
   return {r.out, r.exit_code, r.err};
 }
 
-Outcome native_plain(const std::string& input) {
+Observed native_plain(const std::string& input) {
   const child::Result r = child::run({NIBUNHOU_BIN}, input);
   if (r.timed_out) throw std::runtime_error("the program did not end");
   return {r.out, r.exit_code, r.err};
@@ -144,7 +147,7 @@ class PageRuns {
     runs_ = std::make_unique<child::Process>(argv);
   }
 
-  Outcome operator()(const std::string& input) {
+  Observed operator()(const std::string& input) {
     runs_->send(std::to_string(input.size()) + "\n" + input);
     const auto limit = milliseconds(20000);
     const std::string& out = runs_->out();
@@ -152,7 +155,7 @@ class PageRuns {
     while ((end_of_line = out.find('\n', begin_)) == std::string::npos) {
       if (!runs_->wait_for_size(out.size() + 1, limit)) throw failed();
     }
-    Outcome r;
+    Observed r;
     size_t sizes[3] = {};
     if (std::sscanf(out.c_str() + begin_, "%d %zu %zu %zu", &r.status, &sizes[0], &sizes[1],
                     &sizes[2]) != 4 ||
@@ -186,40 +189,15 @@ std::string outcome_of(const std::string& out) {
   return out.substr(prompts.size(), closing - prompts.size());
 }
 
-// The outcome table's runs (tests/dialogue_test.cpp), with the halvings each makes.
-struct Case {
-  const char* input;
-  int halvings;
-};
-const Case kOutcomes[] = {{"0\n5\nq\n", 23},
-                          {"5\n0\nq\n", 23},
-                          {"-10\n10\nq\n", 25},
-                          {"4\n4.5\nq\n", 19},
-                          {"-1e6\n1e6\nq\n", 41},
-                          {"-1e100\n1e100\nq\n", 354},
-                          {"-1.7e308\n1.7e308\nq\n", 1045},
-                          {"-5\n4.12\nq\n", 24},
-                          {"4.1198282\n4.1198283\nq\n", 1},
-                          {"0\n1\nq\n", 0},
-                          {"1e100\n2e100\nq\n", 0},
-                          {"4\n4\nq\n", 0},
-                          {"nan\n5\nq\n", 2000},
-                          {"0\nnan\nq\n", 2000},
-                          {"inf\n0\nq\n", 2000},
-                          {"0\n-inf\nq\n", 2000},
-                          {"-inf\ninf\nq\n", 2000},
-                          {"1e400\n0\nq\n", 2000},
-                          {"0x0p0\n0x5p0\nq\n", 23}};
-
 TEST(Halvings, OfTheOutcomeTableAreTheX87UnitsBitForBit) {
   PageRuns page("NIBUNHOU_PROGRAM");
   PageRuns plain_page("NIBUNHOU_PLAIN_PROGRAM");
-  for (const Case& c : kOutcomes) {
-    SCOPED_TRACE("input \"" + printable(c.input) + "\"");
-    const Outcome ours = page(c.input);
-    const Outcome x87 = native_observed(c.input);
-    const Outcome plain = native_plain(c.input);
-    const Outcome plain_ours = plain_page(c.input);
+  for (const outcomes::Outcome& c : outcomes::all()) {
+    SCOPED_TRACE(c.name + ", input \"" + printable(c.input) + "\"");
+    const Observed ours = page(c.input);
+    const Observed x87 = native_observed(c.input);
+    const Observed plain = native_plain(c.input);
+    const Observed plain_ours = plain_page(c.input);
     // The console is the program's, observed or not, natively and in the page.
     EXPECT_EQ(x87.out, plain.out);
     EXPECT_EQ(x87.status, plain.status);
@@ -227,19 +205,14 @@ TEST(Halvings, OfTheOutcomeTableAreTheX87UnitsBitForBit) {
     EXPECT_EQ(ours.status, plain_ours.status);
     EXPECT_EQ(ours.out, plain.out);
     EXPECT_EQ(ours.status, plain.status);
+    EXPECT_EQ(outcome_of(plain.out), outcomes::outcome_text(c));
+    EXPECT_EQ(plain.status, c.status);
     EXPECT_EQ(plain_ours.halvings, "") << "the program without the observer writes none";
 
     const std::vector<Halving> theirs = halvings_of(x87.halvings);
     const std::vector<Halving> mine = halvings_of(ours.halvings);
     EXPECT_EQ(static_cast<int>(theirs.size()), c.halvings);
-    ASSERT_EQ(mine.size(), theirs.size());
-    for (size_t i = 0; i < mine.size(); ++i) {
-      for (int k = 0; k < 6; ++k) {
-        ASSERT_EQ(mine[i].bits[k], theirs[i].bits[k])
-            << "halving " << i + 1 << ", field " << k + 1 << "\n  page " << mine[i].line
-            << "\n  x87  " << theirs[i].line;
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_the_same(mine, theirs));
     expect_consistent(theirs);
     expect_consistent(mine);
     // The root printed is the midpoint of the last halving.
@@ -266,8 +239,8 @@ TEST_P(PropertyStreams, HalvingsAreTheX87UnitsBitForBit) {
   for (int i = 0; i < property_streams::kStreamsPerShard; ++i) {
     const std::string input = streams.next();
     SCOPED_TRACE("input \"" + printable(input) + "\"");
-    const Outcome ours = page(input);
-    const Outcome plain_ours = plain_page(input);
+    const Observed ours = page(input);
+    const Observed plain_ours = plain_page(input);
     ASSERT_EQ(ours.out, plain_ours.out);
     ASSERT_EQ(ours.status, plain_ours.status);
     const std::vector<Halving> mine = halvings_of(ours.halvings);
@@ -286,17 +259,13 @@ TEST_P(PropertyStreams, HalvingsAreTheX87UnitsBitForBit) {
     ASSERT_EQ(std::sscanf(ends.c_str(), "%lf %lf", &left, &right), 2) << ends;
     ASSERT_EQ(bits_of(left), mine[0].bits[0]) << ends;
     ASSERT_EQ(bits_of(right), mine[0].bits[1]) << ends;
-    const Outcome x87 = native_observed(ends + " q\n");
+    const Observed x87 = native_observed(ends + " q\n");
     EXPECT_EQ(x87.status, ours.status);
     EXPECT_EQ(outcome_of(x87.out), outcome_of(ours.out));
     const std::vector<Halving> theirs = halvings_of(x87.halvings);
-    ASSERT_EQ(mine.size(), theirs.size()) << ends;
-    for (size_t k = 0; k < mine.size(); ++k) {
-      for (int field = 0; field < 6; ++field) {
-        ASSERT_EQ(mine[k].bits[field], theirs[k].bits[field])
-            << "halving " << k + 1 << ", field " << field + 1 << "\n  page " << mine[k].line
-            << "\n  x87  " << theirs[k].line;
-      }
+    {
+      SCOPED_TRACE("ends " + ends);
+      ASSERT_NO_FATAL_FAILURE(expect_the_same(mine, theirs));
     }
     ++compared;
     rows += static_cast<long>(mine.size());

@@ -17,9 +17,8 @@ set(web_env
   "NIBUNHOU_PROGRAM=${web_program}"
   "NIBUNHOU_VALUES_PROGRAM=${wasm_build}/tests/programs/nibunhou_values.js"
   "NIBUNHOU_READS_PROGRAM=${wasm_build}/tests/programs/nibunhou_reads.js")
-add_test(NAME web.dialogue
-  COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}:UnwritableOutput.*")
-add_test(NAME web.polynomial COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
+nibunhou_gtest_run(web.dialogue dialogue_test "${nibunhou_seam_dialogue}:UnwritableOutput.*")
+nibunhou_gtest_run(web.polynomial polynomial_test "${nibunhou_seam_values}")
 # node reads the certificates that NODE_EXTRA_CA_CERTS names, where it is set, at every start,
 # which costs more than a whole run of the program; the programs under node make no connection.
 set(web_env_modification "NODE_EXTRA_CA_CERTS=unset:")
@@ -44,8 +43,7 @@ endif()
 # that they run side by side.
 math(EXPR last "${nibunhou_property_shards} - 1")
 foreach(shard RANGE ${last})
-  add_test(NAME web.property.${shard}
-    COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
+  nibunhou_gtest_run(web.property.${shard} property_test "Shards/GeneratedInput.*/${shard}")
   set_tests_properties(web.property.${shard} PROPERTIES
     ENVIRONMENT "${web_env};NIBUNHOU_RUNS_PROGRAM=${CMAKE_CURRENT_LIST_DIR}/runs.js"
     ENVIRONMENT_MODIFICATION "${web_env_modification}")
@@ -60,10 +58,9 @@ set(web_observed_env
   "NIBUNHOU_PROGRAM=${web_program}"
   "NIBUNHOU_PLAIN_PROGRAM=${wasm_build}/src/nibunhou.js"
   "NIBUNHOU_RUNS_PROGRAM=${CMAKE_CURRENT_LIST_DIR}/runs.js")
-add_test(NAME web.halvings.outcomes
-  COMMAND halvings_test "--gtest_filter=Halvings.OfTheOutcomeTableAreTheX87UnitsBitForBit")
-add_test(NAME web.halvings.property
-  COMMAND halvings_test "--gtest_filter=Shards/PropertyStreams.*/0")
+nibunhou_gtest_run(web.halvings.outcomes halvings_test
+  "Halvings.OfTheOutcomeTableAreTheX87UnitsBitForBit")
+nibunhou_gtest_run(web.halvings.property halvings_test "Shards/PropertyStreams.*/0")
 set_tests_properties(web.halvings.outcomes web.halvings.property PROPERTIES
   ENVIRONMENT "${web_observed_env}" ENVIRONMENT_MODIFICATION "${web_env_modification}")
 

@@ -11,8 +11,8 @@
 # usage: windows-plot.sh WINE FOLDER STAND_IN_DIR
 #   FOLDER holds nibunhou-plot.exe and pgnuplot.cmd; STAND_IN_DIR holds the recording gnuplot.exe.
 set -u
-# shellcheck source=tests/helpers/program_texts.sh
-. "$(dirname "$0")/../helpers/program_texts.sh"
+# shellcheck source=tests/helpers/plot_record.sh
+. "$(dirname "$0")/../helpers/plot_record.sh"
 wine=$1
 folder=$(cd "$2" && pwd)
 stand_in_dir=$3
@@ -48,11 +48,7 @@ $(cat "$record/out/$1.err")"
 run draws RECORD="Z:$record" WINEPATH="Z:$stand_in_dir"
 [ $status = 0 ] || bad "draws: the command exited with $status: $(cat "$record/out/draws.err")"
 [ ! -s "$record/out/draws.err" ] || bad "draws: standard error: $(cat "$record/out/draws.err")"
-[ -f "$record/done" ] || bad "draws: returned before gnuplot.exe ended (or it never ran)"
-printf '1\n-persist\n' | cmp -s - "$record/args" ||
-  bad "draws: arguments: $(cat "$record/args" 2>&1)"
-text plot_command | cmp -s - "$record/input" ||
-  bad "draws: input: $(od -c "$record/input" 2>&1)"
+expect_drawn "$record" draws
 
 run fails RECORD="Z:$record" RECORD_EXIT=3 WINEPATH="Z:$stand_in_dir"
 expect_one_line fails "nibunhou-plot: pgnuplot -persist failed with exit status 3"

@@ -37,10 +37,8 @@ set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONM
 # only, and /dev/full, which Windows does not have.
 foreach(variant windows windows-soft)
   set(build ${${variant}_build})
-  add_test(NAME ${variant}.dialogue
-    COMMAND dialogue_test "--gtest_filter=${nibunhou_seam_dialogue}")
-  add_test(NAME ${variant}.polynomial
-    COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
+  nibunhou_gtest_run(${variant}.dialogue dialogue_test "${nibunhou_seam_dialogue}")
+  nibunhou_gtest_run(${variant}.polynomial polynomial_test "${nibunhou_seam_values}")
   set_tests_properties(${variant}.dialogue ${variant}.polynomial PROPERTIES
     FIXTURES_REQUIRED "wine;release"
     ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${${variant}_exe};NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values.exe;NIBUNHOU_CRLF=1")
