@@ -58,10 +58,15 @@ import { execFileSync, spawn } from 'node:child_process';
 import { accessSync, constants, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer, get } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
-import { dirname, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const engineNames = ['chromium', 'firefox', 'webkit'];
+
+// Firefox's profile, kept from one run of a test to the next in its OUT_DIR (a folder a test, as
+// tests run side by side): a profile made afresh costs Firefox a second more to start, and as much
+// to end. The page keeps nothing in it (no storage, no cookies). Without commandLine, a new one.
+let keptProfile = null;
 
 // A test's command line: node tests/page/NAME.mjs [FLAG...] PAGE.html [OUT_DIR [MORE...]], where
 // flags are the flags it takes (--figures). It says its usage and exits where there is no page.
@@ -78,6 +83,7 @@ export function commandLine(name, { flags = [], more = '' } = {}) {
   const pagePath = resolve(rest[0]);
   const outDir = resolve(rest[1] || dirname(pagePath));
   mkdirSync(outDir, { recursive: true });
+  keptProfile = join(outDir, `firefox-profile-${name}`);
   return { pagePath, pageUrl: pathToFileURL(pagePath).href, outDir,
     flags: new Set(args.filter((a) => flags.includes(a))), more: rest.slice(2) };
 }
@@ -86,7 +92,7 @@ export function commandLine(name, { flags = [], more = '' } = {}) {
 // focus, with the text. Firefox gives a paste event made by a script a clipboard of its own,
 // filled from its own two members, dataType and data, in place of clipboardData; the others
 // ignore them.
-export const paste = (text) => `(() => {
+const paste = (text) => `(() => {
   const data = new DataTransfer();
   data.setData('text/plain', ${JSON.stringify(text)});
   document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data,
@@ -403,6 +409,7 @@ class Firefox extends PageEngine {
       return { absent: missing('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox-esr') };
     }
     const { default: puppeteer } = await import('puppeteer-core');
+    if (keptProfile) mkdirSync(keptProfile, { recursive: true });
     const e = new Firefox('firefox');
     e.browser = await puppeteer.launch({
       browser: 'firefox',
@@ -410,6 +417,7 @@ class Firefox extends PageEngine {
       executablePath,
       headless: true,
       defaultViewport: { width, height },
+      ...(keptProfile ? { userDataDir: keptProfile } : {}),
     });
     e.label = `Firefox ${(await e.browser.version()).replace(/^firefox\//, '')}, headless`;
     e.refusal = 'refused by puppeteer (WebDriver BiDi)';

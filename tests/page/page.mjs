@@ -6,11 +6,12 @@
 // the screen and a session that works; without WebAssembly, a sentence in place of the terminal,
 // and no section of the search; from a static web server too; the section "The search"
 // (search-checks.mjs); the page at most 500 KB. Every request that would leave the page is refused
-// and fails the test. Writes beside the page (or to OUT_DIR) the search's pictures and
-// figures.txt: the time a run of 2000 halvings takes, and the search's table and plot of it after
-// the run, each the median of five loads.
-// usage: node tests/page/page.mjs PAGE.html [OUT_DIR [PLOT.svg]]   (PLOT.svg: gnuplot's picture as
-// the build drew it, plot/plot.svg beside the page where not given)
+// and fails the test. Writes beside the page (or to OUT_DIR) the search's pictures, and with
+// --figures (bench/page, for make bench) figures.txt: the time a run of 2000 halvings takes, and
+// the search's table and plot of it after the run, each the median of five loads, in each of
+// which the table has its 2000 rows.
+// usage: node tests/page/page.mjs [--figures] PAGE.html [OUT_DIR [PLOT.svg]]   (PLOT.svg:
+// gnuplot's picture as the build drew it, plot/plot.svg beside the page where not given)
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
@@ -20,7 +21,8 @@ import { text } from './program_texts.mjs';
 import { testSearch } from './search-checks.mjs';
 import { ENTER, dialogue, kLeft, kRoot } from './sessions.mjs';
 
-const { pagePath, pageUrl, outDir, more } = commandLine('page', { more: 'PLOT.svg' });
+const { pagePath, pageUrl, outDir, flags, more } =
+  commandLine('page', { flags: ['--figures'], more: 'PLOT.svg' });
 const plotSvgPath = resolve(more[0] || join(dirname(pagePath), 'plot', 'plot.svg'));
 const { check, end } = checks('web page');
 const show = (s) => JSON.stringify(s);
@@ -158,15 +160,15 @@ try {
 // The section "The search" (search-checks.mjs).
 await testSearch({ newContext, pageUrl, pageDir: outDir, check, show });
 
-// The figures, each the median of five loads: the time from the key that sends a run of 2000
-// halvings (nan 5 q) to the exit status it ends with; and after it, the time from the run's end
-// to the search's table and plot being in the page, and to the next frame drawn (the page's
-// marks).
+// The figures (--figures), each the median of five loads: the time from the key that sends a run
+// of 2000 halvings (nan 5 q) to the exit status it ends with; and after it, the time from the
+// run's end to the search's table and plot being in the page, and to the next frame drawn (the
+// page's marks).
 const limit = outcomeNamed('NaNLeftEnd');
 const runs = [];
 const ready = [];
 const drawn = [];
-{
+if (flags.has('--figures')) {
   const timing = await newContext();
   await timing.addInitScript(() => {
     document.addEventListener('keydown', (e) => {
@@ -183,8 +185,8 @@ const drawn = [];
       ended.observe(s, { childList: true, subtree: true, characterData: true });
     });
   });
+  const p = await timing.newPage();
   for (let i = 0; i < 5; i++) {
-    const p = await timing.newPage();
     await p.goto(pageUrl);
     await p.waitForFunction(() => document.getElementById('transcript').textContent !== '');
     await p.click('#terminal');
@@ -207,7 +209,6 @@ const drawn = [];
     runs.push(t.ran);
     ready.push(t.ready);
     drawn.push(t.drawn);
-    await p.close();
   }
   await timing.close();
 }
@@ -216,13 +217,15 @@ const size = statSync(pagePath).size;
 check(size <= 500 * 1000, 'the page is at most 500 KB', `${size} bytes`);
 await alone.browser.close();
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[2];
-const figures = [
-  `a run of ${limit.halvings} halvings    ${median(runs).toFixed(1)} ms (nan 5 q: from Enter to ` +
-    `the exit status, median of 5), ${alone.label}`,
-  `the search of ${limit.halvings} rows   ${median(ready).toFixed(1)} ms from the run's end to ` +
-    `the table and the plot, ${median(drawn).toFixed(1)} ms to the next frame (median of 5)`,
-].join('\n');
-writeFileSync(join(outDir, 'figures.txt'), `${figures}\n`);
-console.log(figures);
+if (flags.has('--figures')) {
+  const median = (xs) => [...xs].sort((a, b) => a - b)[2];
+  const figures = [
+    `a run of ${limit.halvings} halvings    ${median(runs).toFixed(1)} ms (nan 5 q: from Enter ` +
+      `to the exit status, median of 5 loads), ${alone.label}`,
+    `the search of ${limit.halvings} rows   ${median(ready).toFixed(1)} ms from the run's end to ` +
+      `the table and the plot, ${median(drawn).toFixed(1)} ms to the next frame (median of 5)`,
+  ].join('\n');
+  writeFileSync(join(outDir, 'figures.txt'), `${figures}\n`);
+  console.log(figures);
+}
 end();
