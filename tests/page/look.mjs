@@ -35,7 +35,10 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const { check, each, end } = engineRun('look');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// Until two frames have passed: the page has had its resize event (fired at the first frame after
+// the viewport's change), and xterm.js has drawn what it was written.
+const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
+  'requestAnimationFrame(() => done(true))))';
 const kWidest = Math.max(...[kLeft, kRight, kRoot, kClosing].map((t) => t.trimEnd().length));
 
 // WCAG 2.1 A and AA. Text of symbols alone (the keys ← and →, −∞ on the plot) is measured like
@@ -261,8 +264,6 @@ async function scrollBack(name, engine) {
   // and two frames since. (Its move there and a move back to the top in the frame before its
   // scroll event would leave xterm.js waiting for a scroll event of its own that never comes, and
   // ignoring the wheel's.)
-  const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
-    'requestAnimationFrame(() => done(true))))';
   const box = "document.querySelector('#terminal .xterm-viewport')";
   if (scrolledOut) {
     try {
@@ -366,7 +367,7 @@ async function test(name, engine) {
     await firstPrompt(engine);
     await engine.inject(axeSource);
   } else {
-    await sleep(100);  // the page's resize event
+    await engine.evaluate(frames);  // the page's resize event
   }
   await engine.click('#terminal');
   await engine.type('0 5 q');
@@ -397,7 +398,7 @@ async function test(name, engine) {
   } else {
     await engine.resize(300, 740);
   }
-  await sleep(100);  // the page's resize event
+  await engine.evaluate(frames);  // the page's resize event
   await look(name, engine, 300, at360, true);
   await scrollBack(name, engine);
   if (framed) await engine.frame(null);
