@@ -1,74 +1,48 @@
-// The browser page in the three engines (web/engines.mjs: Chromium, Firefox ESR and WebKitGTK,
-// each Debian's own), from file://, with the same typed sessions in each: the program's bytes
-// (the element transcript) and its exit status are each case's first assertion, then what the
-// terminal shows where a case says. The sessions are the table of web/typed-sessions.mjs. Every
-// request that would leave the page is refused, and none may be attempted; the page must stay on
-// file:// and its resource timing hold no request over the network. Each engine is started
-// once. Writes a screenshot of each engine at 1280 pixels (engine-NAME.png), and, with --figures,
-// engines-figures.txt: for each engine, the median of five loads from opening the page in a new
-// tab to the program's first prompt, of five more in the same tab, and of two pages to compare
-// it with (below).
+// web.engines: the browser page in the three engines (harness.mjs: Chromium, Firefox ESR and
+// WebKitGTK, each Debian's own), from file://, with the same typed sessions in each, the table of
+// sessions.mjs: the program's bytes (the element transcript) and its exit status are each case's
+// first assertion, then what the terminal shows where a case says. The page is opened once, and
+// the program run again for each case after the first: after the first by the keyboard alone (Tab
+// from the terminal to "Run it again", Enter), after the others by a click. Every request that
+// would leave the page is refused, and none may be attempted; the page must stay on file:// and
+// its resource timing hold no request over the network. Each engine is started once. Writes a
+// screenshot of each engine at 1280 pixels after the first session (engine-NAME.png; in Chromium
+// also the whole page, screenshot.png).
+//
+// With --figures (bench/page, for make bench), the page's cost of loading in each engine, written
+// to engines-figures.txt: in a new tab, the page's first prompt less that of xterm.js alone (a
+// page that loads xterm.js, inlined as the page inlines it, and writes the first prompt to a
+// terminal of it), the median of the differences of seven pairs of loads, the two loaded in turn,
+// against 40 ms; in the same tab, the page's own time to its first prompt, median of seven,
+// against 150 ms; and the page's size, against 500 KB. The budgets are the benchmark's: past
+// them it says "over", and the test does not fail for it.
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; where anything failed, it is only named.
-// usage: node tests/page/engines.mjs [--figures] PAGE.html [OUT_DIR]   (the programs: see
-// web/engines.mjs)
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+// usage: node tests/page/engines.mjs [--figures] PAGE.html [OUT_DIR]
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { engineRun } from './harness.mjs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { blankless, commandLine, engineRun, screenRows, typeKeys } from './harness.mjs';
 import { cases, kLeft } from './sessions.mjs';
 
-if (!process.argv.slice(2).some((a) => a !== '--figures')) {
-  console.error('usage: node tests/page/engines.mjs [--figures] PAGE.html [OUT_DIR]');
-  process.exit(2);
-}
-// With --figures (make bench), each engine's time from opening the page to the first prompt too.
-const figuresWanted = process.argv.includes('--figures');
-const [pageArg, outArg] = process.argv.slice(2).filter((a) => a !== '--figures');
-const pagePath = resolve(pageArg);
-const outDir = resolve(outArg || dirname(pagePath));
-mkdirSync(outDir, { recursive: true });
-const pageUrl = pathToFileURL(pagePath).href;
+const { pagePath, pageUrl, outDir, flags } = commandLine('engines', { flags: ['--figures'] });
+const figuresWanted = flags.has('--figures');
 
-// Pasted as a person pastes: the browser's paste event on the terminal, with the text. Firefox
-// gives a paste event made by a script a clipboard of its own, filled from its own two members,
-// dataType and data, in place of clipboardData; the others ignore them.
-const paste = (t) => `(() => {
-  const data = new DataTransfer();
-  data.setData('text/plain', ${JSON.stringify(t)});
-  document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data,
-    dataType: 'text/plain', data: ${JSON.stringify(t)}, bubbles: true, cancelable: true }));
-  return true;
-})()`;
-
-// The terminal's screen, row by row, without the blank rows and columns after the text.
-function blankless(t) {
-  return t.split('\n').map((row) => row.replace(/ +$/, '')).join('\n').replace(/\n+$/, '');
-}
-const screen = "[...document.querySelectorAll('.xterm-rows > div')]" +
-  ".map((r) => r.textContent.replace(/\\u00a0/g, ' ')).join('\\n')";
-
-// What make bench sets each engine's figure beside, opened in a new tab as the page is: a page
-// that writes the first prompt at once (the engine's own cost of opening a file), and one that
-// loads xterm.js alone, inlined as the page inlines it, and writes the prompt to a terminal of it
-// (that and the terminal library's start). The page's first prompt is to come within
-// kLoadBudget ms of its opening.
+// xterm.js alone, opened and written to: the page's terminal library, inlined as the page inlines
+// it, a terminal of it opened, and the first prompt written to it and to the transcript.
+const kAddedBudget = 40;
 const kLoadBudget = 150;
-const comparisons = [
-  { key: 'empty', name: 'a page that writes the prompt at once' },
-  { key: 'xterm', name: 'xterm.js alone, opened and written to' },
-];
-const comparisonUrl = (key) => pathToFileURL(join(outDir, `compare-${key}.html`)).href;
+const kSizeBudget = 500 * 1000;
+const kPairs = 7;
+const xtermUrl = pathToFileURL(join(outDir, 'compare-xterm.html')).href;
 if (figuresWanted) {
-  const require = createRequire(fileURLToPath(new URL('../../package.json', import.meta.url)));
+  const require = createRequire(new URL('../../package.json', import.meta.url));
   const inline = (path) => readFileSync(require.resolve(path), 'utf8')
     .replace(/<\/(script)/gi, '<\\/$1').replace(/^\/\/# sourceMappingURL=.*$/gm, '');
   const write = `document.getElementById('transcript').textContent = ${JSON.stringify(kLeft)};`;
   const head = '<!DOCTYPE html>\n<html lang="en">\n<meta charset="utf-8">\n<title>compare</title>\n';
-  writeFileSync(join(outDir, 'compare-empty.html'),
-    `${head}<pre id="transcript"></pre>\n<script>${write}</script>\n`);
   writeFileSync(join(outDir, 'compare-xterm.html'),
     `${head}<style>${inline('@xterm/xterm/css/xterm.css')}</style>\n<div id="terminal"></div>\n` +
     `<pre id="transcript"></pre>\n<script>${inline('@xterm/xterm/lib/xterm.js')}</script>\n` +
@@ -99,34 +73,30 @@ async function open(engine) {
   return opened;
 }
 
-// Runs the program again from the start, as a person does: the button "Run it again".
-async function again(engine) {
-  await engine.click('#again');
+// Runs the program again from the start, as a person does: the button "Run it again", clicked,
+// or with keyboard, reached with Tab from the terminal and pressed with Enter.
+async function again(engine, keyboard) {
+  if (keyboard) {
+    await engine.click('#terminal');
+    await engine.press('Tab');
+    const focused = await engine.evaluate('document.activeElement.id');
+    if (focused !== 'again') throw new Error(`Tab from the terminal reached ${show(focused)}`);
+    await engine.press('Enter');
+  } else {
+    await engine.click('#again');
+  }
   await engine.waitFor(`${byId('transcript')}.textContent === ${show(kLeft)} && ` +
     `${byId('status')}.textContent === 'running'`);
 }
 
-// The problems with one case, the program's bytes and its status first. The page is opened
-// afresh for it, or, where `fresh` is false, the program run again on the page the last case left.
-async function play(engine, c, fresh) {
-  if (fresh) await open(engine);
-  else await again(engine);
+// The problems with one case, the program's bytes and its status first, on a page where the
+// program is at its first prompt.
+async function play(engine, c) {
   await engine.click('#terminal');
-  for (const k of c.keys) {
-    if (typeof k === 'string') {
-      await engine.type(k);
-    } else if (k.press) {
-      await engine.press(k.press);
-    } else if (k.paste) {
-      await engine.evaluate(paste(k.paste));
-    } else {
-      try {
-        await engine.waitFor(`${byId('transcript')}.textContent === ${show(k.output)}`);
-      } catch {
-        return [`before the next line, transcript ${show(await engine.text('#transcript'))}, ` +
-          `expected ${show(k.output)}`];
-      }
-    }
+  try {
+    await typeKeys(engine, c.keys);
+  } catch (e) {
+    return [e.message];
   }
   let ended = true;
   try {
@@ -140,11 +110,12 @@ async function play(engine, c, fresh) {
   if (c.screen) {
     // The terminal draws what it is written at its next frame.
     const want = blankless(c.screen);
-    let seen = '';
-    for (let i = 0; i < 20 && (seen = blankless(await engine.evaluate(screen))) !== want; i++) {
-      await new Promise((done) => setTimeout(done, 25));
+    try {
+      await engine.waitFor(`(${blankless})(${screenRows}) === ${show(want)}`, 1000);
+    } catch {
+      problems.push(`terminal ${show(blankless(await engine.evaluate(screenRows)))}, expected ` +
+        `${show(want)}`);
     }
-    if (seen !== want) problems.push(`terminal ${show(seen)}, expected ${show(want)}`);
   }
   const status = await engine.text('#status');
   if (status !== `exit status ${c.status}`) {
@@ -161,76 +132,98 @@ async function play(engine, c, fresh) {
 }
 
 const figures = [];
+const f = (x) => x.toFixed(0);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const verdict = (x, budget) => `${x <= budget ? 'within' : 'over'} ${budget}`;
+
+// A load of url in a new tab (or, with sameTab, in the tab there is), to its first text; a load
+// whose first text was there before it could be looked at is made again (three times at most).
+async function load(engine, url, sameTab) {
+  let seen;
+  for (let tries = 0; tries < 3 && !(seen && !seen.late); tries++) {
+    if (!sameTab) await engine.newTab();
+    seen = url === pageUrl ? await open(engine) : await engine.open(url);
+  }
+  return seen;
+}
+
+// The page's cost of loading (--figures): kPairs times, the page in a new tab, again in the same
+// tab, and xterm.js alone in a new tab.
+async function measure(name, engine) {
+  const loads = { page: [], xterm: [], again: [] };
+  for (let i = 0; i < kPairs; i++) {
+    // (again: in the tab that the load before it opened the page in)
+    for (const [kind, url, sameTab] of [['page', pageUrl, false], ['again', pageUrl, true],
+      ['xterm', xtermUrl, false]]) {
+      loads[kind].push(await load(engine, url, sameTab));
+    }
+  }
+  const ms = (kind) => loads[kind].map((l) => l.firstText);
+  const added = median(ms('page').map((t, i) => t - ms('xterm')[i]));
+  const again = median(ms('again'));
+  const late = Object.values(loads).flat().filter((l) => l.late).length;
+  const pad = ''.padEnd(9);
+  figures.push(`${name.padEnd(9)} ${engine.label}`);
+  figures.push(`${pad} new tab:  first prompt ${f(added)} ms after xterm.js alone's (median of ` +
+    `${kPairs} pairs, loaded in turn; the page ${f(median(ms('page')))} ms, xterm.js alone ` +
+    `${f(median(ms('xterm')))} ms), ${verdict(added, kAddedBudget)} ms`);
+  figures.push(`${pad} same tab: first prompt ${f(again)} ms (median of ${kPairs}, ` +
+    `${f(Math.min(...ms('again')))}-${f(Math.max(...ms('again')))} ms), ` +
+    `${verdict(again, kLoadBudget)} ms` +
+    `${late ? `; ${late} of the ${3 * kPairs} loads seen only once the text was there, three ` +
+      'times, so at most' : ''}`);
+}
+
 await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
   // The page is opened once, and the program run again for each case after it; a case that
   // fails leaves the next one a page opened afresh.
   let fresh = true;
   for (const [i, c] of cases.entries()) {
     try {
-      const problems = await play(engine, c, fresh);
+      if (fresh) {
+        await open(engine);
+      } else if (i === 1) {
+        try {
+          await again(engine, true);
+          check(true, `${name}: Tab from the terminal, then Enter, runs the program again`);
+        } catch (e) {
+          check(false, `${name}: Tab from the terminal, then Enter, runs the program again`,
+            e.message);
+          await open(engine);
+        }
+      } else {
+        await again(engine, false);
+      }
+      const problems = await play(engine, c);
       check(problems.length === 0, `${name}: ${c.name}`, problems.join('\n  '));
       fresh = problems.length > 0;
     } catch (e) {
       check(false, `${name}: ${c.name}`, e.message);
       fresh = true;
     }
-    if (i === 0) await engine.screenshot(join(outDir, `engine-${name}.png`));
-  }
-  if (!figuresWanted) {
-    figures.push(`${name.padEnd(9)} open to first prompt  not measured (--figures measures it)`);
-  }
-
-  // From opening the page to the first prompt (the page's own first text), five times in a
-  // new tab each, as the page is opened, and five times again in the same tab; and, beside
-  // it, the two pages of comparison in a new tab, five times each, the loads taken in turn so
-  // that the machine's pace is the same for all.
-  const loads = { tab: [], again: [], ...Object.fromEntries(comparisons.map((c) => [c.key, []])) };
-  const kinds = ['tab', 'again', ...comparisons.map((c) => c.key)];
-  for (let i = 0; figuresWanted && i < 5; i++) {
-    for (const kind of kinds) {
-      const url = kind === 'tab' || kind === 'again' ? pageUrl : comparisonUrl(kind);
-      try {
-        // A load whose first text was there before it could be looked at is made again.
-        let load;
-        for (let tries = 0; tries < 3 && !(load && !load.late); tries++) {
-          // (again: in the tab that the load before it opened the page in)
-          if (kind !== 'again') await engine.newTab();
-          load = url === pageUrl ? await open(engine) : await engine.open(url);
-        }
-        loads[kind].push(load);
-      } catch (e) {
-        const where = kind === 'tab' ? 'in a new tab' : kind === 'again' ?
-          'again in the same tab' : `the ${kind} page, in a new tab`;
-        check(false, `${name}: the page opens to its first prompt (${where}, load ${i + 1} of 5)`,
-          e.message);
+    if (i === 0) {
+      await engine.screenshot(join(outDir, `engine-${name}.png`));
+      if (name === 'chromium') {
+        await engine.page.screenshot({ path: join(outDir, 'screenshot.png'), fullPage: true });
       }
     }
   }
-  if (!figuresWanted) {
-    // Measured by make bench alone.
-  } else if (kinds.every((k) => loads[k].length === 5)) {
-    const ms = loads.tab.map((l) => l.firstText);
-    const again = loads.again.map((l) => l.firstText);
-    const late = kinds.flatMap((k) => loads[k]).filter((l) => l.late).length;
-    const f = (x) => x.toFixed(0);
-    const at = (kind) => median(loads[kind].map((l) => l.firstText));
-    const verdict = (x) => (x <= kLoadBudget ? 'within' : 'over');
-    figures.push(`${name.padEnd(9)} open to first prompt  ${f(median(ms))} ms (median of 5 ` +
-      `loads in a new tab, ${f(Math.min(...ms))}-${f(Math.max(...ms))} ms; ` +
-      `${f(median(again))} ms again in the same tab), ${engine.label}` +
-      `${late ? `; ${late} of ${5 * kinds.length} seen only once there (three times), so at ` +
-        'most' : ''}`);
-    figures.push(`${''.padEnd(9)}   ${verdict(median(ms))} ${kLoadBudget} ms in a new tab, ` +
-      `${verdict(median(again))} it in the same tab; in a new tab, ` +
-      comparisons.map((c) => `${c.name} ${f(at(c.key))} ms`).join(', '));
-  } else {
-    figures.push(`${name.padEnd(9)} open to first prompt  not measured: a load failed`);
+  if (!figuresWanted) return;
+  try {
+    await measure(name, engine);
+  } catch (e) {
+    check(false, `${name}: the page and xterm.js alone open to their first prompt`, e.message);
+    figures.push(`${name.padEnd(9)} not measured: a load failed`);
   }
 }, (name, why) => {
-  figures.push(`${name.padEnd(9)} open to first prompt  not measured: ${why}`);
+  figures.push(`${name.padEnd(9)} not measured: ${why}`);
 });
 
-writeFileSync(join(outDir, 'engines-figures.txt'), `${figures.join('\n')}\n`);
-console.log(figures.join('\n'));
+if (figuresWanted) {
+  const size = statSync(pagePath).size;
+  figures.push(`page size ${size} bytes (${(size / 1000).toFixed(1)} kB), ` +
+    `${verdict(size / 1000, kSizeBudget / 1000)} kB`);
+  writeFileSync(join(outDir, 'engines-figures.txt'), `${figures.join('\n')}\n`);
+  console.log(figures.join('\n'));
+}
 end();

@@ -1,15 +1,17 @@
-// The three browser engines that the page's tests open it in, each Debian's own, behind one small
-// interface:
+// The one harness of the page's browser tests (tests/page/*.mjs): the three browser engines that
+// they open the page in, each Debian's own, behind one small interface, and what every test does
+// the same way: its command line, the refusal of every request that would leave the page, typing
+// a session's keys (text, keys, a paste, checks of the output so far), the terminal's screen as
+// text, its checks and its ending.
 //   chromium  Debian's chromium, headless, driven by playwright-core;
 //   firefox   Debian's firefox-esr, headless, driven by puppeteer-core over WebDriver BiDi;
 //   webkit    Debian's WebKitGTK: its MiniBrowser driven by WebKitWebDriver (webkit2gtk-driver)
 //             through selenium-webdriver, on an Xvfb display of its own and a free port of
 //             127.0.0.1.
-// The drivers are pinned by web/package-lock.json; no browser is ever downloaded.
+// The drivers are pinned by package-lock.json; no browser is ever downloaded.
 //
-//   const engine = await launch(name, { width, height, watch });
-//   engine.absent           why the engine cannot run here (then nothing else is there)
-//   engine.label            the engine and its version, as it says
+// engineRun(title) runs a test over the three (below); each(options, body) hands body an engine:
+//   engine.name, engine.label   the engine, and its version as it says
 //   await engine.newTab()   a new tab (or window) in place of the one there was
 //   await engine.newTabInLocale(locale)   (Chromium alone) a new tab in place of the one there
 //                           was, in a browser context of its own whose language is locale
@@ -19,13 +21,15 @@
 //                           from the start of the navigation, in ms (late: the text was there
 //                           already when it could first be looked at, so the time is an upper
 //                           bound)
+//   await engine.goto(url)                       a new document of url, as the driver loads it
 //   await engine.type(text), engine.press(key)   keys as a person types them (press: 'Enter',
-//                                                'Tab', 'Backspace', 'Control+d')
+//                                                'Tab', 'Backspace', 'Control+d', 'Shift+PageUp')
 //   await engine.click(selector)
 //   await engine.evaluate(expression)            the value of a JavaScript expression in the page
 //   await engine.text(selector), engine.attribute(selector, name)
 //   await engine.waitFor(expression, timeout)    until the expression is true (it throws at the
-//                                                timeout, 5 s by default)
+//                                                timeout, 5 s by default, saying what for)
+//   await engine.waitForFunction(expression, timeout)   the same, as the driver says its timeout
 //   await engine.screenshot(path)                the viewport, as a PNG
 //   await engine.resize(width, height)           the viewport's size, in CSS pixels (the page
 //                                                gets its resize event); resolves with the size
@@ -41,21 +45,102 @@
 //   engine.outside()        every request that would have left the page (file://, data: and blob:
 //                           stay); each was refused
 //   engine.refusal          how they are refused
-//   await engine.close()
+//   engine.page             (Chromium and Firefox) the driver's own page
 //
-// and engineRun(title), a test's run over the three: its checks, each engine in turn and its
-// ending (below).
+// The tests of Chromium alone take chromiumAlone(): the browser, contexts that refuse what would
+// leave the page, and the same page object over a tab of theirs (tab(page)).
 //
 // Where each comes from: NIBUNHOU_CHROMIUM, NIBUNHOU_FIREFOX, NIBUNHOU_WEBKIT_DRIVER,
 // NIBUNHOU_MINIBROWSER and NIBUNHOU_XVFB name the programs (set but empty: there is none);
 // otherwise chromium, firefox-esr, WebKitWebDriver and Xvfb on PATH, and MiniBrowser where
 // webkit2gtk-4.1 (or 4.0) installs it.
 import { execFileSync, spawn } from 'node:child_process';
-import { accessSync, constants, readdirSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer, get } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
+import { dirname, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
-export const engineNames = ['chromium', 'firefox', 'webkit'];
+const engineNames = ['chromium', 'firefox', 'webkit'];
+
+// Firefox's profile, kept from one run of a test to the next in its OUT_DIR (a folder a test, as
+// tests run side by side): a profile made afresh costs Firefox a second more to start, and as much
+// to end. The page keeps nothing in it (no storage, no cookies). Without commandLine, a new one.
+let keptProfile = null;
+
+// A test's command line: node tests/page/NAME.mjs [FLAG...] PAGE.html [OUT_DIR [MORE...]], where
+// flags are the flags it takes (--figures). It says its usage and exits where there is no page.
+// { pagePath, pageUrl (file://), outDir (made; beside the page where not given), flags (a Set of
+// those given), more (the arguments after OUT_DIR) }.
+export function commandLine(name, { flags = [], more = '' } = {}) {
+  const args = process.argv.slice(2);
+  const rest = args.filter((a) => !flags.includes(a));
+  if (!rest[0] || rest[0].startsWith('--')) {
+    console.error(`usage: node tests/page/${name}.mjs ${flags.map((f) => `[${f}] `).join('')}` +
+      `PAGE.html [OUT_DIR${more ? ` [${more}]` : ''}]   (the browsers: tests/page/harness.mjs)`);
+    process.exit(2);
+  }
+  const pagePath = resolve(rest[0]);
+  const outDir = resolve(rest[1] || dirname(pagePath));
+  mkdirSync(outDir, { recursive: true });
+  keptProfile = join(outDir, `firefox-profile-${name}`);
+  return { pagePath, pageUrl: pathToFileURL(pagePath).href, outDir,
+    flags: new Set(args.filter((a) => flags.includes(a))), more: rest.slice(2) };
+}
+
+// The expression that pastes text as a person pastes it: the browser's paste event at what has the
+// focus, with the text. Firefox gives a paste event made by a script a clipboard of its own,
+// filled from its own two members, dataType and data, in place of clipboardData; the others
+// ignore them.
+const paste = (text) => `(() => {
+  const data = new DataTransfer();
+  data.setData('text/plain', ${JSON.stringify(text)});
+  document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data,
+    dataType: 'text/plain', data: ${JSON.stringify(text)}, bubbles: true, cancelable: true }));
+  return true;
+})()`;
+
+// The expression of the terminal's screen as text, row by row (no-break spaces as spaces).
+export const screenRows = "[...document.querySelectorAll('#terminal .xterm-rows > div')]" +
+  ".map((r) => r.textContent.replace(/\\u00a0/g, ' ')).join('\\n')";
+// A screen without the blank rows and columns after its text.
+export function blankless(text) {
+  return text.split('\n').map((row) => row.replace(/ +$/, '')).join('\n').replace(/\n+$/, '');
+}
+
+// Types a session's keys at an engine's page (or chromiumAlone's tab) as a person types them, at
+// whatever has the focus: a string is text, { press } a key ('Enter', 'Control+d'), { paste } a
+// paste, and { output } a check of the program's output so far (the element transcript): it waits
+// for it there, and throws with what is there where it does not come.
+export async function typeKeys(engine, keys) {
+  const transcript = "document.getElementById('transcript').textContent";
+  for (const k of keys) {
+    if (typeof k === 'string') {
+      await engine.type(k);
+    } else if (k.press) {
+      await engine.press(k.press);
+    } else if (k.paste) {
+      await engine.evaluate(paste(k.paste));
+    } else if (k.output !== undefined) {
+      try {
+        await engine.waitFor(`${transcript} === ${JSON.stringify(k.output)}`);
+      } catch {
+        throw new Error(`before the next line, transcript ${JSON.stringify(
+          await engine.evaluate(transcript))}, expected ${JSON.stringify(k.output)}`);
+      }
+    } else {
+      throw new Error(`no key ${JSON.stringify(k)}`);
+    }
+  }
+}
+
+// The check that no request left the page, of an engine or of chromiumAlone() (what: where, as the
+// check names it).
+export function checkNoneLeft(check, what, source) {
+  const attempted = source.outside();
+  check(attempted.length === 0, `${what}no request left the page (${source.refusal})`,
+    `attempted: ${attempted.join(', ')}`);
+}
 
 function executable(path) {
   try {
@@ -132,12 +217,55 @@ async function startChromium(executablePath) {
   });
 }
 
-// For the tests in Chromium alone: { browser, executablePath } of startChromium, the program
-// from NIBUNHOU_CHROMIUM or chromium on PATH; it throws where there is none.
+// Refuses, in a playwright browser context, every request that would leave the page (the pages,
+// and data: and blob: URLs, stay), and keeps each in refused, WebSockets too.
+async function refuseInContext(context, pages, refused) {
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (stays(url, pages)) return route.continue();
+    refused.push(url);
+    return route.abort('blockedbyclient');
+  });
+  context.on('request', (r) => { if (!stays(r.url(), pages)) refused.push(r.url()); });
+  context.on('page', (page) => page.on('websocket', (ws) => refused.push(ws.url())));
+}
+
+// For the tests in Chromium alone: Debian's chromium (from NIBUNHOU_CHROMIUM, or chromium on
+// PATH) as playwright-core's browser, and around it
+//   browser, executablePath, label
+//   pages                  the URLs that stay (add the page's); file://, data: and blob: stay too
+//   await newContext(options)   a browser context of playwright's, every request that would leave
+//                          the pages refused
+//   tab(page)              the page object of the engines (type, press, click, evaluate, waitFor,
+//                          text...) over a playwright page
+//   outside(), refusal     as an engine's
+// It throws where there is no chromium.
 export async function chromiumAlone() {
   const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
   if (!executablePath) throw new Error(missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium'));
-  return { browser: await startChromium(executablePath), executablePath };
+  const browser = await startChromium(executablePath);
+  const pages = new Set();
+  const refused = [];
+  return {
+    browser,
+    executablePath,
+    label: `Chromium ${browser.version()}, headless`,
+    pages,
+    async newContext(options = {}) {
+      const context = await browser.newContext(options);
+      await refuseInContext(context, pages, refused);
+      return context;
+    },
+    tab(page) {
+      const t = new ChromiumTab('chromium');
+      t.pages = pages;
+      t.refused = refused;
+      t.page = page;
+      return t;
+    },
+    outside: () => [...new Set(refused)],
+    refusal: 'refused by playwright',
+  };
 }
 
 // A test's checks: check(ok, name, detail) prints "ok - NAME", or "not ok - NAME" and its detail;
@@ -229,54 +357,8 @@ class PageEngine extends Engine {
   close() { return this.browser.close(); }
 }
 
-class Chromium extends PageEngine {
-  static async launch({ width, height, watch }) {
-    const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
-    if (!executablePath) return { absent: missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium') };
-    const e = new Chromium('chromium');
-    e.browser = await startChromium(executablePath);
-    e.label = `Chromium ${e.browser.version()}, headless`;
-    e.watch = watch;
-    e.refusal = 'refused by playwright';
-    e.context = await e.browser.newContext({ viewport: { width, height } });
-    await e.context.route('**/*', (route) => {
-      const url = route.request().url();
-      if (stays(url, e.pages)) return route.continue();
-      e.refused.push(url);
-      return route.abort('blockedbyclient');
-    });
-    e.context.on('request', (r) => { if (!stays(r.url(), e.pages)) e.refused.push(r.url()); });
-    await e.context.addInitScript({ content: watcher(watch) });
-    await e.newTab();
-    return e;
-  }
-
-  async newTab() {
-    const page = await this.context.newPage();
-    page.on('websocket', (ws) => this.refused.push(ws.url()));
-    if (this.page) await this.page.close();
-    this.page = page;
-  }
-
-  // As launch() makes its context, with the browser's language locale, in place of the one there
-  // was (and its tab).
-  async newTabInLocale(locale) {
-    const context = await this.browser.newContext({ viewport: this.page.viewportSize(), locale });
-    await context.route('**/*', (route) => {
-      const url = route.request().url();
-      if (stays(url, this.pages)) return route.continue();
-      this.refused.push(url);
-      return route.abort('blockedbyclient');
-    });
-    context.on('request', (r) => { if (!stays(r.url(), this.pages)) this.refused.push(r.url()); });
-    await context.addInitScript({ content: watcher(this.watch) });
-    const old = this.context;
-    this.context = context;
-    this.page = null;
-    await this.newTab();
-    await old.close();
-  }
-
+// A tab of Chromium's: a playwright page, this.page.
+class ChromiumTab extends PageEngine {
   press(key) { return this.page.keyboard.press(key); }
   waitForFunction(expression, timeout) {
     return this.page.waitForFunction(expression, undefined, { timeout });
@@ -287,6 +369,39 @@ class Chromium extends PageEngine {
   }
 }
 
+class Chromium extends ChromiumTab {
+  static async launch({ width, height, watch }) {
+    const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
+    if (!executablePath) return { absent: missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium') };
+    const e = new Chromium('chromium');
+    e.browser = await startChromium(executablePath);
+    e.label = `Chromium ${e.browser.version()}, headless`;
+    e.watch = watch;
+    e.refusal = 'refused by playwright';
+    await e.newTabInLocale(undefined, { width, height });
+    return e;
+  }
+
+  async newTab() {
+    const page = await this.context.newPage();
+    if (this.page) await this.page.close();
+    this.page = page;
+  }
+
+  // A browser context of its own, with the browser's language locale (undefined: the driver's),
+  // in place of the one there was (and its tab).
+  async newTabInLocale(locale, viewport = this.page.viewportSize()) {
+    const context = await this.browser.newContext({ viewport, ...(locale ? { locale } : {}) });
+    await refuseInContext(context, this.pages, this.refused);
+    await context.addInitScript({ content: watcher(this.watch) });
+    const old = this.context;
+    this.context = context;
+    this.page = null;
+    await this.newTab();
+    if (old) await old.close();
+  }
+}
+
 class Firefox extends PageEngine {
   static async launch({ width, height, watch }) {
     const executablePath = locate('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox');
@@ -294,6 +409,7 @@ class Firefox extends PageEngine {
       return { absent: missing('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox-esr') };
     }
     const { default: puppeteer } = await import('puppeteer-core');
+    if (keptProfile) mkdirSync(keptProfile, { recursive: true });
     const e = new Firefox('firefox');
     e.browser = await puppeteer.launch({
       browser: 'firefox',
@@ -301,6 +417,7 @@ class Firefox extends PageEngine {
       executablePath,
       headless: true,
       defaultViewport: { width, height },
+      ...(keptProfile ? { userDataDir: keptProfile } : {}),
     });
     e.label = `Firefox ${(await e.browser.version()).replace(/^firefox\//, '')}, headless`;
     e.refusal = 'refused by puppeteer (WebDriver BiDi)';
@@ -538,6 +655,7 @@ class WebKit extends Engine {
       await sleep(10);
     }
   }
+  waitForFunction(expression, timeout = 5000) { return this.waitFor(expression, timeout); }
   async screenshot(path, selector) {
     const shot = selector
       ? await (await this.driver.findElement(this.By.css(selector))).takeScreenshot()
@@ -582,7 +700,7 @@ class WebKit extends Engine {
 const engines = { chromium: Chromium, firefox: Firefox, webkit: WebKit };
 
 // The engine called name, started; or { absent } with the reason where it cannot be.
-export async function launch(name, { width = 1280, height = 900, watch = 'body' } = {}) {
+async function launch(name, { width = 1280, height = 900, watch = 'body' } = {}) {
   if (!engines[name]) throw new Error(`no engine ${name} (${engineNames.join(', ')})`);
   return engines[name].launch({ width, height, watch });
 }
@@ -622,9 +740,7 @@ export function engineRun(title) {
       console.log(`# ${name}: ${engine.label}`);
       try {
         await body(name, engine);
-        const outside = engine.outside();
-        check(outside.length === 0, `${name}: no request left the page (${engine.refusal})`,
-          `attempted: ${outside.join(', ')}`);
+        checkNoneLeft(check, `${name}: `, engine);
       } finally {
         await engine.close();
       }

@@ -1,33 +1,25 @@
-// The page in Japanese and in English, in the three engines (web/engines.mjs: Chromium, Firefox
-// ESR and WebKitGTK, each Debian's own), from file://. In each, the page opened with ?lang=ja:
-// <html lang="ja">; a whole session typed (0 5 q): the program's bytes and exit status first, as
-// in every language, then the status in Japanese; every element with a key of the page's
-// dictionary (web/i18n.js, read from the page) shows the Japanese text of its key with its values,
-// the search's caption and reason made here from the table the page shows, and no word of the
-// English side is left anywhere in the page's own texts (its aria labels and the plot's texts
-// included). Then the switch: English without a new load, the address ?lang=en, no Japanese left,
-// and the program run again in English, its bytes, status and caption. In Chromium, the browser's
-// language alone (ja-JP, no query) chooses Japanese, and ?lang=en English against it.
+// web.lang: the page in Japanese and in English, in the three engines (harness.mjs: Chromium,
+// Firefox ESR and WebKitGTK, each Debian's own), from file://. In each, the page opened with
+// ?lang=ja: <html lang="ja">; a whole session typed (0 5 q): the program's bytes and exit status
+// first, as in every language, then the status in Japanese; every element with a key of the
+// page's dictionary (web/page/i18n.js, read from the page) shows the Japanese text of its key with
+// its values, the search's caption and reason made here from the table the page shows, and no
+// word of the English side is left anywhere in the page's own texts (its aria labels and the
+// plot's texts included). Then the switch: English without a new load, the address ?lang=en, no
+// Japanese left, and the program run again in English, its bytes, status and caption. In
+// Chromium, the browser's language alone (ja-JP, no query) chooses Japanese, and ?lang=en English
+// against it. No script errors.
 // Each engine is started once, and the page opened once in it (in Chromium twice more). Writes
 // lang-ja.png: the whole page in Chromium, 1280 pixels wide, after the session in Japanese.
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
-// usage: node tests/page/lang.mjs PAGE.html [OUT_DIR]   (the programs: see web/engines.mjs)
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { engineRun } from './harness.mjs';
+// usage: node tests/page/lang.mjs PAGE.html [OUT_DIR]
+import { join } from 'node:path';
+import { commandLine, engineRun } from './harness.mjs';
 import { dialogue, kLeft, kRoot } from './sessions.mjs';
 
-if (!process.argv[2]) {
-  console.error('usage: node tests/page/lang.mjs PAGE.html [OUT_DIR]');
-  process.exit(2);
-}
-const pagePath = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3] || dirname(pagePath));
-mkdirSync(outDir, { recursive: true });
-const pageUrl = pathToFileURL(pagePath).href;
+const { pageUrl, outDir } = commandLine('lang');
 
 const { check, each, end } = engineRun('lang');
 const show = (s) => JSON.stringify(s);

@@ -1,10 +1,10 @@
-// How the page looks and how it is read, in the three engines (web/engines.mjs: Chromium,
+// web.look: how the page looks and how it is read, in the three engines (harness.mjs: Chromium,
 // Firefox ESR and WebKitGTK, each Debian's own), from file://. Each engine is started once and
 // the page opened once (in WebKit, whose window cannot be made 360 pixels wide, a second time,
 // in a frame of that width). In each, in this order:
 //   - a session typed line by line: the program's bytes (the transcript) and its exit status are
 //     the first assertion;
-//   - axe-core (pinned by web/package-lock.json, its script put into the page by the test) finds
+//   - axe-core (pinned by package-lock.json, its script put into the page by the test) finds
 //     no violation and nothing left to review for WCAG 2.1 A and AA before the run, at its second
 //     prompt and after it;
 //   - the program's output was announced as it came: each new piece of it, once, in the page's
@@ -20,29 +20,25 @@
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
-// usage: node tests/page/look.mjs PAGE.html [OUT_DIR]   (the programs: see web/engines.mjs)
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+// usage: node tests/page/look.mjs PAGE.html [OUT_DIR]
+import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { engineRun } from './harness.mjs';
+import { commandLine, engineRun, screenRows } from './harness.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
-if (!process.argv[2]) {
-  console.error('usage: node tests/page/look.mjs PAGE.html [OUT_DIR]');
-  process.exit(2);
-}
-const pagePath = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3] || dirname(pagePath));
-mkdirSync(outDir, { recursive: true });
-const pageUrl = pathToFileURL(pagePath).href;
+const { pageUrl, outDir } = commandLine('look');
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
   'utf8');
 
 const { check, each, end } = engineRun('look');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// Until two frames have passed: the page has had its resize event (fired at the first frame after
+// the viewport's change), and xterm.js has drawn what it was written.
+const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
+  'requestAnimationFrame(() => done(true))))';
 const kWidest = Math.max(...[kLeft, kRight, kRoot, kClosing].map((t) => t.trimEnd().length));
 
 // WCAG 2.1 A and AA. Text of symbols alone (the keys ← and →, −∞ on the plot) is measured like
@@ -69,8 +65,7 @@ function checkAudit(name, when, found) {
 }
 
 // The terminal's rows, as text, without the blank ones at the end.
-const rowsText = "[...document.querySelectorAll('#terminal .xterm-rows > div')]" +
-  ".map((r) => r.textContent.replace(/\\u00a0/g, ' ').trimEnd())";
+const rowsText = `(${screenRows}).split('\\n').map((r) => r.trimEnd())`;
 function screenLines(rows) {
   const lines = [...rows];
   while (lines.length && lines[lines.length - 1] === '') lines.pop();
@@ -269,8 +264,6 @@ async function scrollBack(name, engine) {
   // and two frames since. (Its move there and a move back to the top in the frame before its
   // scroll event would leave xterm.js waiting for a scroll event of its own that never comes, and
   // ignoring the wheel's.)
-  const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
-    'requestAnimationFrame(() => done(true))))';
   const box = "document.querySelector('#terminal .xterm-viewport')";
   if (scrolledOut) {
     try {
@@ -374,7 +367,7 @@ async function test(name, engine) {
     await firstPrompt(engine);
     await engine.inject(axeSource);
   } else {
-    await sleep(100);  // the page's resize event
+    await engine.evaluate(frames);  // the page's resize event
   }
   await engine.click('#terminal');
   await engine.type('0 5 q');
@@ -405,7 +398,7 @@ async function test(name, engine) {
   } else {
     await engine.resize(300, 740);
   }
-  await sleep(100);  // the page's resize event
+  await engine.evaluate(frames);  // the page's resize event
   await look(name, engine, 300, at360, true);
   await scrollBack(name, engine);
   if (framed) await engine.frame(null);

@@ -1,5 +1,7 @@
 # The browser page of the release set in the browser engines, each Debian's own, driven by the npm
-# drivers of package-lock.json (tests/page/: each test is described in its file's header).
+# drivers of package-lock.json through one harness (tests/page/harness.mjs). Each test web.NAME is
+# tests/page/NAME.mjs, and is described in that file's header alone.
+# In Chromium alone: web.page (tests/page/page.mjs).
 if(NOT NIBUNHOU_CHROMIUM)
   nibunhou_missing_toolchain(web.page "the browser page's test needs the Debian package chromium")
 else()
@@ -8,19 +10,14 @@ else()
       ${nibunhou_release_dir}/plot/plot.svg)
   set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
     FIXTURES_REQUIRED release)
-  # The page's test compares its table and plot of the search with the native build that observes
-  # it and the polynomial's values.
+  # The programs that its search's checks compare the page's with.
   set_property(TEST web.page APPEND PROPERTY ENVIRONMENT
     "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
     "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 endif()
 
-# The page in the three browser engines, each Debian's own (web/engines-test.mjs, over
-# web/engines.mjs): Chromium, Firefox ESR driven over WebDriver BiDi and WebKitGTK's MiniBrowser
-# through WebKitWebDriver on an Xvfb display of its own, the same typed sessions in each, the
-# program's bytes and exit status first; then each engine's time from opening the page to the
-# first prompt (engines-figures.txt, which web/bench prints). An engine that is not installed
-# reports the test as skipped, never passed; with CI=true it is an error here.
+# The programs of the engines (tests/page/harness.mjs): where one is missing, the engine that needs
+# it reports the tests over the engines as skipped, never passed; with CI=true it is an error here.
 find_program(NIBUNHOU_FIREFOX NAMES firefox-esr firefox)
 find_program(NIBUNHOU_WEBKIT_DRIVER WebKitWebDriver)
 find_program(NIBUNHOU_MINIBROWSER MiniBrowser
@@ -48,32 +45,29 @@ webkit2gtk-driver and xvfb (tools/install-deps web); missing:${engines_missing}"
   if("$ENV{CI}" STREQUAL "true")
     message(FATAL_ERROR "${why}")
   endif()
-  message(WARNING "${why}; the engines without them report web.engines as skipped")
+  message(WARNING
+    "${why}; the engines without them report the tests over the engines as skipped")
 endif()
-# nibunhou_engines_test(NAME SCRIPT): the test web.NAME, node web/SCRIPT.mjs on the set's page
-# with its pictures in web/ of the build, in the three engines (web/engines.mjs: engineRun), and
-# skipped where the engines that ran passed and others are absent.
-function(nibunhou_engines_test name script)
+# nibunhou_engines_test(NAME [SCRIPT]): the test web.NAME, node tests/page/SCRIPT.mjs (NAME.mjs
+# where not given) on the set's page with its pictures in web/ of the build, over the three
+# engines (harness.mjs: engineRun), skipped where the engines that ran passed and others are
+# absent. What each tests: its file's header.
+function(nibunhou_engines_test name)
+  set(script ${name})
+  if(ARGC GREATER 1)
+    set(script ${ARGV1})
+  endif()
   add_test(NAME web.${name}
     COMMAND ${NIBUNHOU_NODE} ${CMAKE_CURRENT_LIST_DIR}/${script}.mjs ${web_page}
       ${PROJECT_BINARY_DIR}/web)
   set_tests_properties(web.${name} PROPERTIES ENVIRONMENT "${engines_env}"
     SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
 endfunction()
-nibunhou_engines_test(engines engines)
+nibunhou_engines_test(engines)
+nibunhou_engines_test(look)
+nibunhou_engines_test(lang)
 
-# How the page looks and how it is read, in the same three engines (web/test-look.mjs): a session
-# typed line by line, the program's bytes and exit status first; axe-core (pinned by the lockfile)
-# finds nothing for WCAG 2.1 A and AA before, during and after a run; the output announced as it
-# comes; every control reached and used by keyboard; at 1280 and at 360 pixels every line of the
-# program one row of the terminal, every character one cell, no scroll bar; scrolling back by
-# keyboard and wheel. Writes web-ENGINE-1280.png and web-ENGINE-360.png (docs/ holds copies).
-nibunhou_engines_test(look look)
-
-# The page on an emulated touch phone in Debian's chromium (web/test-phone.mjs): each way in which
-# on-screen keyboards deliver text, Enter and Backspace, with the screen-reader switch off and on;
-# the program's bytes and exit status first, and a tap on the terminal gives the typing its field.
-# Then on a desktop's screen with the switch on, where the typing goes to that field too.
+# In Chromium alone: web.phone (tests/page/phone.mjs; what it tests: its header).
 if(NOT NIBUNHOU_CHROMIUM)
   nibunhou_missing_toolchain(web.phone "the page's phone test needs the Debian package chromium")
 else()
@@ -84,15 +78,9 @@ else()
     FIXTURES_REQUIRED release)
 endif()
 
-# The page in English and Japanese (web/test-lang.mjs, over web/engines.mjs), in the three
-# engines: opened with ?lang=ja, a whole session, the program's bytes and exit status first, then
-# every text of the page's dictionary (web/i18n.js) in Japanese and none of its English left; the
-# switch to English in place (?lang=en in the address) and a session in English; in Chromium, the
-# browser's language ja-JP alone choosing Japanese. Absent engines are skipped, as in web.engines.
-nibunhou_engines_test(lang lang)
 # The page speaks the browser's language, and WebKit takes it from the locale (Chromium and
-# Firefox, as driven, say en-US): the sessions of web.engines, which read the English texts, and
-# web.lang run in the C locale, whatever the machine's.
+# Firefox, as driven, say en-US): web.engines, which reads the English texts, and web.lang run in
+# the C locale, whatever the machine's.
 set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")
 
 # The browser tests are the longest of the suite: started first, they run beside the many short

@@ -1,103 +1,54 @@
-// The browser page in a real browser: Debian's chromium, headless, driven by playwright-core
-// (from the lockfile; no browser is downloaded). The page is opened from file://, every request
-// that would leave it is refused, and keys are typed as a person types them. The typed sessions
-// of web/typed-sessions.mjs run in every engine (web/engines-test.mjs); this test takes the
-// first of them, then what Chromium alone is asked here: running again by keyboard, the saved
-// file, the plot, the search (web/test-search.mjs), phone width, no WebAssembly, a static web
-// server. Writes a screenshot and the page's figures (its size, and the time from opening it to
-// the first prompt) beside the page.
-// usage: node tests/page/page.mjs PAGE.html [OUT_DIR [PLOT.svg]]   (chromium from NIBUNHOU_CHROMIUM,
-// or on PATH)
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+// web.page: the browser page in Debian's chromium alone (harness.mjs's chromiumAlone), from
+// file://, for what the other engines are not asked (the typed sessions are web.engines'): the
+// first prompt before anything is typed, and a click on the terminal giving it the keyboard; the
+// button that saves the program's output as a text file, byte for byte; gnuplot's plot, inlined
+// as the build drew it; no script errors; at phone width (360 pixels, mobile), nothing wider than
+// the screen and a session that works; without WebAssembly, a sentence in place of the terminal,
+// and no section of the search; from a static web server too; the section "The search"
+// (search-checks.mjs); the page at most 500 KB. Every request that would leave the page is refused
+// and fails the test. Writes beside the page (or to OUT_DIR) the search's pictures, and with
+// --figures (bench/page, for make bench) figures.txt: the time a run of 2000 halvings takes, and
+// the search's table and plot of it after the run, each the median of five loads, in each of
+// which the table has its 2000 rows.
+// usage: node tests/page/page.mjs [--figures] PAGE.html [OUT_DIR [PLOT.svg]]   (PLOT.svg:
+// gnuplot's picture as the build drew it, plot/plot.svg beside the page where not given)
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { checks, chromiumAlone } from './harness.mjs';
+import { checkNoneLeft, checks, chromiumAlone, commandLine, typeKeys } from './harness.mjs';
+import { outcomeNamed } from './outcomes.mjs';
 import { text } from './program_texts.mjs';
 import { testSearch } from './search-checks.mjs';
-import { ENTER, cases, dialogue, kLeft, kRoot } from './sessions.mjs';
+import { ENTER, dialogue, kLeft, kRoot } from './sessions.mjs';
 
-const pagePath = resolve(process.argv[2] || '');
-if (!process.argv[2]) {
-  console.error('usage: node tests/page/page.mjs PAGE.html [OUT_DIR [PLOT.svg]]');
-  process.exit(2);
-}
-// The screenshot and the figures go to OUT_DIR where given, else beside the page; PLOT.svg is
-// gnuplot's picture as the build drew it (plot/plot.svg beside the page where not given).
-const outDir = resolve(process.argv[3] || dirname(pagePath));
-const plotSvgPath = resolve(process.argv[4] || join(dirname(pagePath), 'plot', 'plot.svg'));
-mkdirSync(outDir, { recursive: true });
-const pageUrl = pathToFileURL(pagePath).href;
+const { pagePath, pageUrl, outDir, flags, more } =
+  commandLine('page', { flags: ['--figures'], more: 'PLOT.svg' });
+const plotSvgPath = resolve(more[0] || join(dirname(pagePath), 'plot', 'plot.svg'));
 const { check, end } = checks('web page');
 const show = (s) => JSON.stringify(s);
 
-const { browser, executablePath } = await chromiumAlone();
+const alone = await chromiumAlone();
+alone.pages.add(pageUrl);
+const newContext = (options = {}) =>
+  alone.newContext({ viewport: { width: 1000, height: 900 }, ...options });
 
-// Every request is refused but the page's own (and the blob: URL of a saved file, which stays
-// in the browser); any that was attempted fails the test.
-const attempted = [];
-const allowed = new Set([pageUrl]);
-const stays = (url) => allowed.has(url) || url.startsWith('blob:') || url.startsWith('data:');
-async function newContext(options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, ...options });
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (stays(url)) return route.continue();
-    attempted.push(url);
-    return route.abort('blockedbyclient');
-  });
-  context.on('request', (request) => { if (!stays(request.url())) attempted.push(request.url()); });
-  context.on('websocket', (ws) => attempted.push(ws.url()));
-  return context;
-}
-
-const transcript = (page) => page.$eval('#transcript', (e) => e.textContent);
-const statusText = (page) => page.$eval('#status', (e) => e.textContent);
-// The terminal's screen, row by row, without the blank rows and columns after the text.
-const screen = (page) => page.$$eval('.xterm-rows > div', (rows) =>
-  rows.map((r) => r.textContent.replace(/\u00a0/g, ' ')).join('\n')).then(blankless);
-function blankless(text) {
-  return text.split('\n').map((row) => row.replace(/ +$/, '')).join('\n').replace(/\n+$/, '');
-}
-
-async function waitFor(page, what, read, want) {
-  try {
-    await page.waitForFunction(([expression, value]) => {
-      // eslint-disable-next-line no-new-func
-      return new Function(`return ${expression}`)() === value;
-    }, [read, want], { timeout: 5000 });
-  } catch (e) {
-    throw new Error(`${what}: waited for ${show(want)}`);
-  }
-}
-const transcriptIs = (page, want) =>
-  waitFor(page, 'transcript', "document.getElementById('transcript').textContent", want);
-const statusIs = (page, want) =>
-  waitFor(page, 'status', "document.getElementById('status').textContent", want);
-
-// Pasted as a person pastes: the browser's paste event on the terminal, with the text.
-async function paste(page, text) {
-  await page.evaluate((t) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    document.activeElement.dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
-
-async function play(page, c) {
-  for (const k of c.keys) {
-    if (typeof k === 'string') await page.keyboard.type(k);
-    else if (k.press) await page.keyboard.press(k.press);
-    else if (k.paste) await paste(page, k.paste);
-    else await transcriptIs(page, k.output);
-  }
-  await statusIs(page, `exit status ${c.status}`);
+const transcript = "document.getElementById('transcript').textContent";
+const status = "document.getElementById('status').textContent";
+// The program at its first prompt, in a tab.
+const firstPrompt = (tab) =>
+  tab.waitFor(`${transcript} === ${show(kLeft)} && ${status} === 'running'`);
+// Keys typed at the terminal (a click gives it the keyboard), to the program's end, exit status
+// status; resolves with the transcript.
+async function play(tab, keys, exit) {
+  await tab.click('#terminal');
+  await typeKeys(tab, keys);
+  await tab.waitFor(`${status} === ${show(`exit status ${exit}`)}`);
+  return tab.evaluate(transcript);
 }
 
 const context = await newContext();
 const page = await context.newPage();
+const tab = alone.tab(page);
 const errors = [];
 page.on('pageerror', (e) => errors.push(String(e)));
 
@@ -105,8 +56,7 @@ page.on('pageerror', (e) => errors.push(String(e)));
 // the keyboard.
 await page.goto(pageUrl);
 try {
-  await transcriptIs(page, kLeft);
-  await statusIs(page, 'running');
+  await firstPrompt(tab);
   check(true, 'the first prompt appears before anything is typed');
 } catch (e) {
   check(false, 'the first prompt appears before anything is typed', e.message);
@@ -116,49 +66,16 @@ check(await page.evaluate(() =>
   document.getElementById('terminal').contains(document.activeElement)),
 'clicking the terminal gives it the keyboard');
 
-// The typed sessions run in every engine, Chromium among them (web/engines-test.mjs, the test
-// web.engines). Here the first of them gives the screenshot, and then the keyboard alone runs the
-// program again: Tab from the terminal to the button, Enter.
-let fresh = false;
-{
-  const c = cases[0];
-  try {
-    await play(page, c);
-    const out = await transcript(page);
-    // The terminal draws what it is written at its next frame.
-    await page.waitForTimeout(100);
-    const s = await screen(page);
-    const problems = [];
-    if (out !== c.output) problems.push(`transcript ${show(out)}, expected ${show(c.output)}`);
-    if (s !== blankless(c.screen)) problems.push(`terminal ${show(s)}`);
-    check(problems.length === 0, c.name, problems.join('\n  '));
-  } catch (e) {
-    check(false, c.name, e.message);
-  }
-  await page.screenshot({ path: join(outDir, 'screenshot.png'), fullPage: true });
-  try {
-    await page.keyboard.press('Tab');
-    const focused = await page.evaluate(() => document.activeElement.id);
-    if (focused !== 'again') throw new Error(`Tab from the terminal reached "${focused}"`);
-    await page.keyboard.press('Enter');
-    await transcriptIs(page, kLeft);
-    await statusIs(page, 'running');
-    check(true, 'Tab from the terminal, then Enter, runs the program again');
-    fresh = true;
-  } catch (e) {
-    check(false, 'Tab from the terminal, then Enter, runs the program again', e.message);
-  }
-}
-
 // The button saves the program's bytes as they are, the last text without a newline included.
-{
-  if (!fresh) await page.click('#again');
-  await play(page, { keys: ['0 1 again  ', ENTER], status: 0 });
+try {
   const want = dialogue(text('range_error'), 'again');
+  const out = await play(tab, ['0 1 again  ', ENTER], 0);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
   const saved = readFileSync(await download.path()).toString('latin1');
-  check(saved === want && (await transcript(page)) === want,
+  check(saved === want && out === want,
     'the saved text file holds the output byte for byte', `saved ${show(saved)}`);
+} catch (e) {
+  check(false, 'the saved text file holds the output byte for byte', e.message);
 }
 
 // The plot is gnuplot's SVG, inlined as the build drew it; its key is the expression of the plot
@@ -179,25 +96,33 @@ let fresh = false;
 check(errors.length === 0, 'no script errors', errors.join('; '));
 await context.close();
 
-// At phone width: nothing wider than the screen, and the terminal still works.
-{
-  const phone = await newContext({ viewport: { width: 360, height: 740 }, isMobile: true });
-  const p = await phone.newPage();
-  await p.goto(pageUrl);
+// A session on a page of url, in a context of these options: the transcript, or the problem.
+async function sessionAt(url, options) {
+  const c = await newContext(options);
+  const p = await c.newPage();
   try {
-    await transcriptIs(p, kLeft);
-    await p.click('#terminal');
-    await play(p, { keys: ['0 5 q', ENTER], status: 0 });
-    const width = await p.evaluate(() => document.documentElement.scrollWidth);
-    check(width <= 360 && (await transcript(p)) === dialogue(kRoot, 'q'),
-      'readable and usable at phone width', `the page is ${width} pixels wide`);
-  } catch (e) {
-    check(false, 'readable and usable at phone width', e.message);
+    await p.goto(url);
+    const t = alone.tab(p);
+    await t.waitFor(`${transcript} === ${show(kLeft)}`);
+    return { out: await play(t, ['0 5 q', ENTER], 0),
+      width: await p.evaluate(() => document.documentElement.scrollWidth) };
+  } finally {
+    await c.close();
   }
-  await phone.close();
 }
 
-// Without WebAssembly, a sentence says so instead of an empty terminal.
+// At phone width: nothing wider than the screen, and the terminal still works.
+try {
+  const { out, width } = await sessionAt(pageUrl, { viewport: { width: 360, height: 740 },
+    isMobile: true });
+  check(width <= 360 && out === dialogue(kRoot, 'q'), 'readable and usable at phone width',
+    `the page is ${width} pixels wide, transcript ${show(out)}`);
+} catch (e) {
+  check(false, 'readable and usable at phone width', e.message);
+}
+
+// Without WebAssembly, a sentence says so instead of an empty terminal, and there is no search
+// to show, nor an empty section for it.
 {
   const bare = await newContext();
   await bare.addInitScript(() => { delete globalThis.WebAssembly; });
@@ -206,8 +131,10 @@ await context.close();
   const seen = await p.evaluate(() => ({
     sentence: !document.getElementById('no-wasm').hidden,
     terminal: !document.getElementById('program').hidden,
+    search: !document.getElementById('search-section').hidden,
   }));
   check(seen.sentence && !seen.terminal, 'without WebAssembly a sentence says so', show(seen));
+  check(!seen.search, 'the search: without WebAssembly, its section is hidden');
   await bare.close();
 }
 
@@ -219,84 +146,86 @@ await context.close();
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const url = `http://127.0.0.1:${server.address().port}/nibunhou.html`;
-  allowed.add(url);
-  const served = await newContext();
-  const p = await served.newPage();
-  await p.goto(url);
+  alone.pages.add(url);
   try {
-    await transcriptIs(p, kLeft);
-    await p.click('#terminal');
-    await play(p, { keys: ['0 5 q', ENTER], status: 0 });
-    check((await transcript(p)) === dialogue(kRoot, 'q'), 'from a static web server');
+    const { out } = await sessionAt(url);
+    check(out === dialogue(kRoot, 'q'), 'from a static web server', `transcript ${show(out)}`);
   } catch (e) {
     check(false, 'from a static web server', e.message);
   }
-  await served.close();
   server.close();
-  allowed.delete(url);
+  alone.pages.delete(url);
 }
 
-// The section "The search" (web/test-search.mjs).
-const searchFigures = await testSearch({ newContext, pageUrl, pageDir: outDir, check, show });
+// The section "The search" (search-checks.mjs).
+await testSearch({ newContext, pageUrl, pageDir: outDir, check, show });
 
-check(attempted.length === 0, 'no request left the page', attempted.join(', '));
-
-// The figures: the page's size, the time from opening it to the first prompt (from the start of
-// the navigation), and the time the longest run takes, each the median of five loads.
-const size = statSync(pagePath).size;
-check(size <= 500 * 1000, 'the page is at most 500 KB', `${size} bytes`);
-const times = [];
+// The figures (--figures), each the median of five loads: the time from the key that sends a run
+// of 2000 halvings (nan 5 q) to the exit status it ends with; and after it, the time from the
+// run's end to the search's table and plot being in the page, and to the next frame drawn (the
+// page's marks).
+const limit = outcomeNamed('NaNLeftEnd');
 const runs = [];
-{
+const ready = [];
+const drawn = [];
+if (flags.has('--figures')) {
   const timing = await newContext();
   await timing.addInitScript(() => {
-    const seen = new MutationObserver(() => {
-      const t = document.getElementById('transcript');
-      if (t && t.textContent !== '') {
-        window.firstPrompt = performance.now();
-        seen.disconnect();
-      }
-    });
-    seen.observe(document, { childList: true, subtree: true, characterData: true });
-    // From the key that sends a line to the exit status that the run ends with.
     document.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') window.sent = performance.now();
     }, true);
-    const ended = new MutationObserver(() => {
+    document.addEventListener('DOMContentLoaded', () => {
       const s = document.getElementById('status');
-      if (s && /^exit status/.test(s.textContent) && window.ran === undefined) {
-        window.ran = performance.now() - window.sent;
-      }
+      const ended = new MutationObserver(() => {
+        if (/^exit status/.test(s.textContent) && window.ran === undefined) {
+          window.ran = performance.now() - window.sent;
+          ended.disconnect();
+        }
+      });
+      ended.observe(s, { childList: true, subtree: true, characterData: true });
     });
-    ended.observe(document, { childList: true, subtree: true, characterData: true });
   });
+  const p = await timing.newPage();
   for (let i = 0; i < 5; i++) {
-    const p = await timing.newPage();
     await p.goto(pageUrl);
-    await p.waitForFunction(() => window.firstPrompt !== undefined);
-    times.push(await p.evaluate(() => window.firstPrompt));
+    await p.waitForFunction(() => document.getElementById('transcript').textContent !== '');
     await p.click('#terminal');
-    await p.keyboard.type('nan 5 q');
+    await p.keyboard.type(limit.input.trim().split('\n').join(' '));
     await p.keyboard.press('Enter');
-    await p.waitForFunction(() => window.ran !== undefined);
-    runs.push(await p.evaluate(() => window.ran));
-    await p.close();
+    await p.waitForFunction(() => window.ran !== undefined &&
+      performance.getEntriesByName('nibunhou-search-drawn').length);
+    const t = await p.evaluate(() => {
+      const at = (n) => performance.getEntriesByName(n).at(-1).startTime;
+      return {
+        ran: window.ran,
+        ready: at('nibunhou-search-ready') - at('nibunhou-run-end'),
+        drawn: at('nibunhou-search-drawn') - at('nibunhou-run-end'),
+        rows: document.getElementById('search').tBodies[0].rows.length,
+      };
+    });
+    if (t.rows !== limit.halvings) {
+      check(false, `the search: ${limit.halvings} rows in the timed runs`, `${t.rows} rows`);
+    }
+    runs.push(t.ran);
+    ready.push(t.ready);
+    drawn.push(t.drawn);
   }
   await timing.close();
 }
-await browser.close();
-times.sort((a, b) => a - b);
-runs.sort((a, b) => a - b);
-const version = execFileSync(executablePath, ['--version'], { stdio: ['ignore', 'pipe', 'ignore'] })
-  .toString().trim();
-const figures = [
-  `page size                 ${size} bytes (${(size / 1000).toFixed(1)} kB)`,
-  `open to first prompt      ${times[2].toFixed(0)} ms (median of 5 loads, ${times[0].toFixed(0)}` +
-    `-${times[4].toFixed(0)} ms), ${version}, headless`,
-  `a run of 2000 halvings    ${runs[2].toFixed(1)} ms (nan 5 q: from Enter to the exit status,` +
-    ` median of 5)`,
-  ...searchFigures,
-].join('\n');
-writeFileSync(join(outDir, 'figures.txt'), `${figures}\n`);
-console.log(figures);
+checkNoneLeft(check, '', alone);
+const size = statSync(pagePath).size;
+check(size <= 500 * 1000, 'the page is at most 500 KB', `${size} bytes`);
+await alone.browser.close();
+
+if (flags.has('--figures')) {
+  const median = (xs) => [...xs].sort((a, b) => a - b)[2];
+  const figures = [
+    `a run of ${limit.halvings} halvings    ${median(runs).toFixed(1)} ms (nan 5 q: from Enter ` +
+      `to the exit status, median of 5 loads), ${alone.label}`,
+    `the search of ${limit.halvings} rows   ${median(ready).toFixed(1)} ms from the run's end to ` +
+      `the table and the plot, ${median(drawn).toFixed(1)} ms to the next frame (median of 5)`,
+  ].join('\n');
+  writeFileSync(join(outDir, 'figures.txt'), `${figures}\n`);
+  console.log(figures);
+}
 end();

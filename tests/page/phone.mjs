@@ -1,8 +1,9 @@
-// The browser page on a phone: Debian's chromium, headless, driven by playwright-core, emulating a
-// Pixel 7 (its viewport, pixel ratio, touch screen and mobile layout). On-screen keyboards do
-// not press keys: they deliver text and Enter in many ways, and each way is typed here as the
-// events that such a keyboard makes the browser fire at the focused element (and, where the
-// page does not prevent it, the editing that the browser does in it), in one task or in several:
+// web.phone: the browser page on a phone, in Debian's chromium alone (harness.mjs's
+// chromiumAlone), emulating a Pixel 7 (its viewport, pixel ratio, touch screen and mobile
+// layout). On-screen keyboards do not press keys: they deliver text and Enter in many ways, and
+// each way is typed here as the events that such a keyboard makes the browser fire at the
+// focused element (and, where the page does not prevent it, the editing that the browser does in
+// it), in one task or in several:
 //   text       insertText a character at a time, or a word at once; composition, a word a
 //              composition; keydowns of keyCode 229 with the text in the same task, or in a later
 //              one; a paste from the keyboard's clipboard; and Chromium's own IME, committed text
@@ -13,58 +14,31 @@
 //              Enter key;
 //   Backspace  deleteContentBackward, after a keydown 229 where the way of text has one; with
 //              Chromium's IME, Chromium's own Backspace key.
-// Every way of text is typed with every session under the screen-reader switch off and on, Enter
-// coming in each of its ways in turn. The program's bytes (the element transcript) and its exit
-// status are each session's first assertion, then, for the session typed line by line, the
-// prompts before each answer and what the terminal shows (the echo: each character once). A tap
+// Every way of text is typed with every session of sessions.mjs' softKeyboardSessions under the
+// screen-reader switch off and on, Enter coming in each of its ways in turn. The program's bytes
+// (the element transcript) and its exit status are each session's first assertion, then the
+// prompts before each answer where the session checks them, and what the terminal shows where it
+// gives it (the echo: each character once). A tap
 // on the terminal gives the keyboard to where the typing goes, and Tab goes on from there to the
 // buttons. The page is opened once; "Run it again" starts each session. Then, on a desktop's
 // screen with the screen-reader switch on, every way of text again (a session each), and keys as
-// a keyboard presses them: there too the typing goes to the line field. Every request that would leave the
-// page is refused and fails the test.
-// usage: node tests/page/phone.mjs PAGE.html [OUT_DIR]   (chromium from NIBUNHOU_CHROMIUM, or on
-// PATH)
-import { mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+// a keyboard presses them: there too the typing goes to the line field, and Shift+Page Up from it
+// scrolls the terminal back. Every request that would leave the page is refused and fails the
+// test. Writes phone.png.
+// usage: node tests/page/phone.mjs PAGE.html [OUT_DIR]
+import { join } from 'node:path';
 import { devices } from 'playwright-core';
-import { checks, chromiumAlone } from './harness.mjs';
-import { text } from './program_texts.mjs';
-import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
+import { blankless, checkNoneLeft, checks, chromiumAlone, commandLine, screenRows }
+  from './harness.mjs';
+import { BACKSPACE, ENTER, dialogue, echo, kClosing, kLeft, kRight, kRoot, softKeyboardSessions }
+  from './sessions.mjs';
 
-if (!process.argv[2]) {
-  console.error('usage: node tests/page/phone.mjs PAGE.html [OUT_DIR]');
-  process.exit(2);
-}
-const pagePath = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3] || dirname(pagePath));
-mkdirSync(outDir, { recursive: true });
-const pageUrl = pathToFileURL(pagePath).href;
+const { pageUrl, outDir } = commandLine('phone');
 const { check, end } = checks('web phone');
 const show = (s) => JSON.stringify(s);
-
 // The sessions: text (typed in the way under test), Enter, Backspace, and checks of the output so
 // far.
-const ENTER = { enter: true };
-const BACKSPACE = { backspace: true };
-const shown = (output) => ({ output });
-const sessions = [
-  {
-    name: 'line by line',
-    keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
-      'q', ENTER],
-    output: dialogue(kRoot, 'q'), status: 0,
-    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-  { name: '0 5 q at once', keys: ['0 5 q', ENTER], output: dialogue(kRoot, 'q'), status: 0 },
-  { name: 'a word', keys: ['kotae', ENTER], output: dialogue(text('not_a_number'), 'kotae'),
-    status: 2 },
-  {
-    name: 'Backspace',
-    keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
-    status: 0,
-  },
-];
+const sessions = softKeyboardSessions;
 
 // What an on-screen keyboard makes the browser fire, made in the page: at the focused element,
 // and where nothing prevented it, the editing that the browser does in a text field. Each call
@@ -188,24 +162,16 @@ const keyboard = () => {
   };
 };
 
-const { browser } = await chromiumAlone();
+const alone = await chromiumAlone();
+alone.pages.add(pageUrl);
 const phone = devices['Pixel 7'];
-const attempted = [];
 const errors = [];
 // A tab of its own for a device (the options of a browser context), with the page's keyboard in
 // it; page and cdp are then that tab's.
 let page;
 let cdp;
 async function device(options) {
-  const context = await browser.newContext(options);
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url === pageUrl || url.startsWith('data:') || url.startsWith('blob:')) {
-      return route.continue();
-    }
-    attempted.push(url);
-    return route.abort('blockedbyclient');
-  });
+  const context = await alone.newContext(options);
   await context.addInitScript(keyboard);
   page = await context.newPage();
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -246,11 +212,7 @@ async function becomes(what, get, want) {
     await page.waitForTimeout(20);
   }
 }
-const screen = () => page.$$eval('.xterm-rows > div', (rows) =>
-  rows.map((r) => r.textContent.replace(/\u00a0/g, ' ')).join('\n')).then(blankless);
-function blankless(t) {
-  return t.split('\n').map((row) => row.replace(/ +$/, '')).join('\n').replace(/\n+$/, '');
-}
+const screen = () => page.evaluate(screenRows).then(blankless);
 // The terminal's columns (from the width of its rows and of a character, as xterm.js measures
 // it), and the rows that a text of one-column characters fills there.
 const columns = () => page.evaluate(() => {
@@ -335,9 +297,11 @@ async function typeSessions(where, reader, fresh, press, each = true) {
         if (target !== 'line-field') focus = `; the focus was on ${show(target)}`;
         for (const k of session.keys) {
           if (typeof k === 'string') await type(k);
-          else if (k.enter) await enter();
-          else if (k.backspace) await backspace();
-          else await becomes('output so far', () => read('transcript'), k.output);
+          else if (k === ENTER) await enter();
+          else if (k === BACKSPACE) await backspace();
+          else if (k.output !== undefined) {
+            await becomes('output so far', () => read('transcript'), k.output);
+          } else throw new Error(`no way to type ${show(k)} on a phone`);
         }
         await becomes('transcript', () => read('transcript'), session.output);
         await becomes('status', () => read('status'), `exit status ${session.status}`);
@@ -426,6 +390,6 @@ await page.keyboard.press('Tab');
 }
 
 check(errors.length === 0, 'no script errors', errors.join('; '));
-check(attempted.length === 0, 'no request left the page', attempted.join(', '));
-await browser.close();
+checkNoneLeft(check, '', alone);
+await alone.browser.close();
 end();

@@ -1,16 +1,20 @@
-// The page's section "The search", in the browser (web/test.mjs runs it): after sessions typed at
-// the terminal, the table #search holds every halving the run made, and each row's values and
-// exact doubles are those of the x87 unit's build of the same dialogue and observer (the native
-// program NIBUNHOU_OBSERVED_BIN names; without one, the page's own module under node); the step
-// control moves through them by click and by keyboard; the plot marks the interval's ends and its
-// midpoint at the first and the last step, and every value of f it draws is the program's own
-// (against the native polynomial NIBUNHOU_VALUES_BIN names, or the module's). A run of 2000
-// halvings gives 2000 rows, and the time from the run's end to the table and the plot being ready
-// is measured. Writes search.png and search-phone.png beside the page.
+// The checks of the page's section "The search", which web.page (page.mjs) runs in Chromium:
+// after sessions typed at the terminal, runs of the outcome table (outcomes.mjs) and two runs that
+// halve nothing, the table #search holds every halving the run made, as many as the table says,
+// and each row's values and exact doubles are those of the x87 unit's build of the same dialogue
+// and observer (the native program NIBUNHOU_OBSERVED_BIN names; without one, the page's own module
+// under node); the table is full when the status says that the run has ended, and says why the
+// search stopped; the step control moves through the halvings by click and by keyboard; the plot
+// marks the interval's ends and its midpoint at the first and the last step, and every value of f
+// it draws is the program's own (against the native polynomial NIBUNHOU_VALUES_BIN names, or the
+// module's); at phone width nothing is wider than the screen, the plot's labels are 11 px or more
+// and gnuplot's picture scrolls sideways at its own size. Writes search.png, search-phone.png and
+// search-step.png beside the page.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { outcomeNamed } from './outcomes.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -84,7 +88,6 @@ function holds(text, bits) {
 }
 
 export async function testSearch({ newContext, pageUrl, pageDir, check, show }) {
-  const figures = [];
   const nativeHalvings = process.env.NIBUNHOU_OBSERVED_BIN;
   const nativeValues = process.env.NIBUNHOU_VALUES_BIN;
   // The page's program as its build left it: NIBUNHOU_PAGE_PROGRAM, or the WebAssembly build
@@ -287,21 +290,30 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     Array.from(t.tBodies[0].rows).findIndex((r) => r.classList.contains('current')));
 
   // Sessions: each typed, then its rows, the reason the search stopped, and the plot at the first
-  // and the last step.
+  // and the last step. A run of the outcome table is typed line by line, or on one line; its
+  // halvings are as many as the table says.
+  const typed = (run, oneLine) => (oneLine ? [run.input.trim().split('\n').join(' '), '\n']
+    : run.input.trim().split('\n').flatMap((line) => [line, '\n']));
+  const ofRun = (name, oneLine, what, stop) => {
+    const run = outcomeNamed(name);
+    return { name: `${what} (${run.name}, ${run.halvings} halvings)`, keys: typed(run, oneLine),
+      input: run.input, halvings: run.halvings, stop: stop(run) };
+  };
+  const typical = outcomeNamed('Typical');
   const sessions = [
-    { name: '0 and 5 typed line by line', keys: ['0', '\n', '5', '\n', 'q', '\n'],
-      input: '0\n5\nq\n', stop: /^The search stopped after 23 halvings: .*narrower than 10\u207b\u2076.*kai 4\.119828/ },
-    { name: '-1e100 and 1e100, where f is -inf and +inf', keys: ['-1e100 1e100 q', '\n'],
-      input: '-1e100 1e100 q\n', stop: /after 354 halvings.*kai 4\.119829/ },
-    { name: '-1.7e308 and 1.7e308, a width beyond the double range',
-      keys: ['-1.7e308', '\n', '1.7e308', '\n', 'q', '\n'], input: '-1.7e308\n1.7e308\nq\n',
-      stop: /after 1045 halvings/ },
-    { name: 'a NaN end: 2000 halvings, to the limit', keys: ['nan 5 q', '\n'], input: 'nan 5 q\n',
-      stop: /limit of 2000 halvings/ },
-    { name: 'the same sign at both ends: no halving', keys: ['0 1 q', '\n'], input: '0 1 q\n',
-      stop: /^The program halved nothing: f has the same sign at both ends/ },
+    ofRun('Typical', false, '0 and 5 typed line by line', (r) => new RegExp(`^The search ` +
+      `stopped after ${r.halvings} halvings: .*narrower than 10\u207b\u2076.*kai ${r.value}`)),
+    ofRun('MinusToPlus1e100', true, '-1e100 and 1e100, where f is -inf and +inf',
+      (r) => new RegExp(`after ${r.halvings} halvings.*kai ${r.value}`)),
+    ofRun('NearlyTheWholeDoubleRange', false,
+      '-1.7e308 and 1.7e308, a width beyond the double range',
+      (r) => new RegExp(`after ${r.halvings} halvings.*kai ${r.value}`)),
+    ofRun('NaNLeftEnd', true, 'a NaN end, to the limit',
+      (r) => new RegExp(`limit of ${r.halvings} halvings`)),
+    ofRun('SameSignAtBothEnds', true, 'the same sign at both ends',
+      () => /^The program halved nothing: f has the same sign at both ends/),
     { name: 'an end that is not a number: no halving', keys: ['abc', '\n'], input: 'abc\n',
-      stop: /^The program halved nothing: an end is not a number/ },
+      halvings: 0, stop: /^The program halved nothing: an end is not a number/ },
   ];
   for (const s of sessions) {
     const name = `the search, ${s.name}`;
@@ -310,6 +322,10 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       const want = reference(s.input);
       const table = await tableOf();
       const problems = compareRows(table, want);
+      if (want.length !== s.halvings) {
+        problems.push(`the reference made ${want.length} halvings, the outcome table says ` +
+          `${s.halvings}`);
+      }
       if (!s.stop.test(table.stop)) problems.push(`the table says ${show(table.stop)}`);
       if (!table.visible) problems.push('the section is hidden');
       if (want.length > 0 && problems.length === 0) {
@@ -336,10 +352,11 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     }
   }
 
-  // The step control on the 23 halvings of 0 and 5: by click (the four buttons, a row) and by
+  // The step control on the halvings of 0 and 5: by click (the four buttons, a row) and by
   // keyboard (on the table, and on the slider, which has the arrow keys itself).
+  const last = typical.halvings - 1;
   try {
-    await session(['0 5 q', '\n']);
+    await session(typed(typical, true));
     const problems = [];
     const expect = async (what, want) => {
       const shown = await stepShown();
@@ -347,7 +364,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       const slider = await page.$eval('#step-slider', (e) => Number(e.value));
       const label = await page.$eval('#step-label', (e) => e.textContent);
       if (shown !== want || plotStep !== want || slider !== want + 1 ||
-        label !== `halving ${want + 1} of 23`) {
+        label !== `halving ${want + 1} of ${typical.halvings}`) {
         problems.push(`${what}: row ${shown + 1}, plot ${plotStep + 1}, slider ${slider}, ` +
           `${show(label)}; expected ${want + 1}`);
       }
@@ -359,7 +376,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     await page.click('#step-prev');
     await expect('Previous', 1);
     await page.click('#step-last');
-    await expect('Last', 22);
+    await expect('Last', last);
     await page.click('#step-first');
     await expect('First', 0);
     await page.click('#search tbody tr:nth-child(7) td');
@@ -373,9 +390,9 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     await page.keyboard.press('PageDown');
     await expect('Page Down', 15);
     await page.keyboard.press('End');
-    await expect('End', 22);
+    await expect('End', last);
     await page.keyboard.press('ArrowRight');
-    await expect('the right arrow at the last', 22);
+    await expect('the right arrow at the last', last);
     await page.keyboard.press('Home');
     await expect('Home', 0);
     await page.focus('#step-slider');
@@ -383,7 +400,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     await page.keyboard.press('ArrowRight');
     await expect('the slider, the right arrow twice', 2);
     await page.keyboard.press('End');
-    await expect('the slider, End', 22);
+    await expect('the slider, End', last);
     const disabled = await page.$$eval('#steps button', (b) => b.map((e) => e.disabled));
     if (disabled.join() !== 'false,false,true,true') {
       problems.push(`at the last step, buttons disabled: ${disabled}`);
@@ -392,7 +409,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     await page.focus('#step-prev');
     await page.keyboard.press('Enter');
     await page.keyboard.press(' ');
-    await expect('Enter and Space on Previous', 20);
+    await expect('Enter and Space on Previous', last - 2);
     await page.screenshot({ path: join(pageDir, 'search-step.png') });
     check(problems.length === 0, 'the search: the step control by click and by keyboard',
       problems.join('\n  '));
@@ -439,48 +456,4 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     }
     await shot.close();
   }
-
-  // Without WebAssembly there is no search to show, and no empty section for it.
-  {
-    const bare = await newContext();
-    await bare.addInitScript(() => { delete globalThis.WebAssembly; });
-    const p = await bare.newPage();
-    await p.goto(pageUrl);
-    const hidden = await p.$eval('#search-section', (e) => e.hidden);
-    check(hidden, 'the search: without WebAssembly, its section is hidden');
-    await bare.close();
-  }
-
-  // After a run of 2000 halvings, the time from the run's end to the table and the plot being
-  // in the page, and to the next frame drawn; median of five loads.
-  const ready = [];
-  const drawn = [];
-  const timing = await newContext();
-  for (let i = 0; i < 5; i++) {
-    const p = await timing.newPage();
-    await p.goto(pageUrl);
-    await p.waitForFunction(() => document.getElementById('transcript').textContent !== '');
-    await p.click('#terminal');
-    await p.keyboard.type('nan 5 q');
-    await p.keyboard.press('Enter');
-    await p.waitForFunction(() => performance.getEntriesByName('nibunhou-search-drawn').length);
-    const t = await p.evaluate(() => {
-      const at = (n) => performance.getEntriesByName(n).at(-1).startTime;
-      return {
-        ready: at('nibunhou-search-ready') - at('nibunhou-run-end'),
-        drawn: at('nibunhou-search-drawn') - at('nibunhou-run-end'),
-        rows: document.getElementById('search').tBodies[0].rows.length,
-      };
-    });
-    if (t.rows !== 2000) check(false, 'the search: 2000 rows in the timed runs', `${t.rows} rows`);
-    ready.push(t.ready);
-    drawn.push(t.drawn);
-    await p.close();
-  }
-  await timing.close();
-  ready.sort((a, b) => a - b);
-  drawn.sort((a, b) => a - b);
-  figures.push(`the search of 2000 rows   ${ready[2].toFixed(1)} ms from the run's end to the ` +
-    `table and the plot, ${drawn[2].toFixed(1)} ms to the next frame (median of 5)`);
-  return figures;
 }

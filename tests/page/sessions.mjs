@@ -1,9 +1,10 @@
-// The typed sessions of the page's browser tests, one table for every engine: what is typed
-// (text, a key, a paste, or a check of the output so far), what the program writes (the
-// transcript: its standard output alone), its exit status, and where given, what the terminal
-// shows: the output with what was typed echoed. The texts are the program's, from the tests' one
-// table of them (web/program-texts.mjs). web/engines-test.mjs types every session in Chromium,
-// Firefox ESR and WebKitGTK; web/test.mjs takes the first, and the helpers, for its own checks.
+// The typed sessions of the page's browser tests, one table of them: what is typed (text, a key,
+// a paste, or a check of the output so far, as harness.mjs's typeKeys types them), what the
+// program writes (the transcript: its standard output alone), its exit status, and where given,
+// what the terminal shows: the output with what was typed echoed. The texts are the program's,
+// from the tests' one table of them (program_texts.mjs). engines.mjs types every session in
+// Chromium, Firefox ESR and WebKitGTK; phone.mjs types those of softKeyboardSessions in every way
+// an on-screen keyboard delivers text.
 import { text } from './program_texts.mjs';
 
 export const kLeft = text('left_prompt');
@@ -15,26 +16,36 @@ export const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing +
 
 export const ENTER = { press: 'Enter' };
 export const BACKSPACE = { press: 'Backspace' };
-export const CTRL_D = { press: 'Control+d' };
+const CTRL_D = { press: 'Control+d' };
 // A check in the middle of a case: the program's output so far, before anything more is typed.
-export const shown = (output) => ({ output });
+const shown = (output) => ({ output });
+
+const lineByLine = {
+  name: 'a session typed line by line: every prompt before its answer',
+  keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
+    'q', ENTER],
+  output: dialogue(kRoot, 'q'), status: 0,
+  screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
+};
+const atOnce = {
+  name: 'both ends and the word on one line: the whole session at once',
+  keys: ['0 5 q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
+};
+const aWord = {
+  name: 'a word for an end: the error, and the word at the closing prompt',
+  keys: ['abc', ENTER], output: dialogue(text('not_a_number'), 'abc'), status: 2,
+};
+const backspace = {
+  name: 'Backspace while typing an end: the edited number is read',
+  keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
+  status: 0,
+  screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
+};
 
 export const cases = [
-  {
-    name: 'a session typed line by line: every prompt before its answer',
-    keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
-      'q', ENTER],
-    output: dialogue(kRoot, 'q'), status: 0,
-    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
-  },
-  {
-    name: 'both ends and the word on one line: the whole session at once',
-    keys: ['0 5 q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
-  },
-  {
-    name: 'a word for an end: the error, and the word at the closing prompt',
-    keys: ['abc', ENTER], output: dialogue(text('not_a_number'), 'abc'), status: 2,
-  },
+  lineByLine,
+  atOnce,
+  aWord,
   {
     name: 'a NaN end: 2000 halvings, not converged',
     keys: ['nan', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(text('not_converged'), 'q'),
@@ -59,15 +70,14 @@ export const cases = [
     keys: ['0', ENTER, '5', ENTER, 'w'.repeat(150), ENTER],
     output: dialogue(kRoot, 'w'.repeat(99)), status: 0,
   },
-  {
-    name: 'Backspace while typing an end: the edited number is read',
-    keys: ['9', BACKSPACE, '0', ENTER, '5', ENTER, 'q', ENTER], output: dialogue(kRoot, 'q'),
-    status: 0,
-    screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
-  },
+  backspace,
   {
     name: 'lines pasted ahead of the program: echoed at once, none lost',
     keys: [{ paste: '0\n5\n' }, 'q', ENTER], output: dialogue(kRoot, 'q'), status: 0,
     screen: `${kLeft}0\n5\n${kRight}${kRoot}${kClosing}q\n${echo('q')}`,
   },
 ];
+
+// The sessions typed on a phone's on-screen keyboard (phone.mjs), in each of its ways of text,
+// Enter and Backspace: text, ENTER, BACKSPACE and checks of the output so far alone.
+export const softKeyboardSessions = [lineByLine, atOnce, aWord, backspace];
