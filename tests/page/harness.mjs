@@ -230,7 +230,7 @@ class PageEngine extends Engine {
 }
 
 class Chromium extends PageEngine {
-  static async launch({ width, height, watch }) {
+  static async launch({ width, height, watch, colorScheme }) {
     const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
     if (!executablePath) return { absent: missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium') };
     const e = new Chromium('chromium');
@@ -238,7 +238,7 @@ class Chromium extends PageEngine {
     e.label = `Chromium ${e.browser.version()}, headless`;
     e.watch = watch;
     e.refusal = 'refused by playwright';
-    e.context = await e.browser.newContext({ viewport: { width, height } });
+    e.context = await e.browser.newContext({ viewport: { width, height }, colorScheme });
     await e.context.route('**/*', (route) => {
       const url = route.request().url();
       if (stays(url, e.pages)) return route.continue();
@@ -288,7 +288,7 @@ class Chromium extends PageEngine {
 }
 
 class Firefox extends PageEngine {
-  static async launch({ width, height, watch }) {
+  static async launch({ width, height, watch, colorScheme }) {
     const executablePath = locate('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox');
     if (!executablePath) {
       return { absent: missing('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox-esr') };
@@ -301,6 +301,10 @@ class Firefox extends PageEngine {
       executablePath,
       headless: true,
       defaultViewport: { width, height },
+      // (0 dark, 1 light)
+      extraPrefsFirefox: colorScheme
+        ? { 'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1 }
+        : {},
     });
     e.label = `Firefox ${(await e.browser.version()).replace(/^firefox\//, '')}, headless`;
     e.refusal = 'refused by puppeteer (WebDriver BiDi)';
@@ -414,7 +418,7 @@ async function startDriver(program, env) {
 }
 
 class WebKit extends Engine {
-  static async launch({ width, height, watch }) {
+  static async launch({ width, height, watch, colorScheme }) {
     const program = locate('NIBUNHOU_WEBKIT_DRIVER', 'WebKitWebDriver');
     const miniBrowser = locate('NIBUNHOU_MINIBROWSER', ...miniBrowsers());
     const xvfb = locate('NIBUNHOU_XVFB', 'Xvfb');
@@ -452,6 +456,8 @@ class WebKit extends Engine {
     const env = { WEBKIT_DISABLE_DMABUF_RENDERER: '1', ...process.env, DISPLAY: display,
       GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' };
     delete env.WAYLAND_DISPLAY;
+    // WebKitGTK's prefers-color-scheme follows GTK's theme.
+    if (colorScheme) env.GTK_THEME = colorScheme === 'dark' ? 'Adwaita:dark' : 'Adwaita';
     const { driver, url } = await startDriver(program, env);
     e.driverProcess = driver;
     e.driver = await new Builder().usingServer(url).withCapabilities({
@@ -582,9 +588,11 @@ class WebKit extends Engine {
 const engines = { chromium: Chromium, firefox: Firefox, webkit: WebKit };
 
 // The engine called name, started; or { absent } with the reason where it cannot be.
-export async function launch(name, { width = 1280, height = 900, watch = 'body' } = {}) {
+// (colorScheme: 'dark' or 'light', the scheme the engine's system asks for; its own by default)
+export async function launch(name, { width = 1280, height = 900, watch = 'body',
+  colorScheme } = {}) {
   if (!engines[name]) throw new Error(`no engine ${name} (${engineNames.join(', ')})`);
-  return engines[name].launch({ width, height, watch });
+  return engines[name].launch({ width, height, watch, colorScheme });
 }
 
 // One test's run over the three engines (title: web.TITLE's own word for itself in its last
