@@ -434,7 +434,8 @@ async function print(name, engine, scheme) {
     pdftotext = false;
   }
   await engine.resize(1280, 900);
-  await engine.open(at('left=0&right=5'));
+  // The search at its last halving (&step= is clamped), where the overview holds every interval.
+  await engine.open(at('left=0&right=5&step=99999'));
   await engine.click('#terminal');
   await engine.type('q');
   await engine.press('Enter');
@@ -455,9 +456,13 @@ async function print(name, engine, scheme) {
       reason: document.getElementById('search-reason') && shown(document.getElementById('search-reason'))
         ? document.getElementById('search-reason').textContent : null,
       overview: document.getElementById('search-overview') &&
-        shown(document.getElementById('search-overview'))
+        shown(document.getElementById('search-overview')) &&
+        document.getElementById('search-overview').getBoundingClientRect().right <=
+          document.documentElement.clientWidth + 0.5
         ? [...document.querySelectorAll('#search-overview [data-step]')].length : null,
-      overviewText: [...document.querySelectorAll('#search-overview text')].map((t) => t.textContent),
+      // (its labels of plain letters, digits and points, which pdftotext gives back as they are)
+      overviewText: [...document.querySelectorAll('#search-overview text')].map((t) => t.textContent)
+        .filter((t) => /^[\\w.+-]+$/.test(t)),
     };
   })()`);
   const pdf = join(outDir, `classroom-${scheme}.pdf`);
@@ -501,8 +506,10 @@ async function print(name, engine, scheme) {
     flat.includes(printed.reason.replace(/\s+/g, '')),
   `${name}: the PDF (${scheme}) holds the reason (#search-reason)`, show(printed.reason));
   check(printed.overview !== null && printed.overview === printed.rows.length &&
+    printed.overviewText.length > 0 &&
     printed.overviewText.every((t) => flat.includes(t.replace(/\s+/g, ''))),
-  `${name}: the PDF (${scheme}) holds the overview (#search-overview), every interval drawn`,
+  `${name}: the PDF (${scheme}) holds the overview (#search-overview), within the page, every ` +
+    'interval drawn',
   show([printed.overview, printed.overviewText]));
   {
     const prefix = join(outDir, 'classroom-print');
