@@ -32,6 +32,34 @@ function script(source) {
   return source.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
 }
 
+// The page's own scripts without what costs bytes and does nothing: whole-line // comments, blank
+// lines and each line's indentation. That is safe only where no line break is inside a token:
+// these scripts have no template literals and no strings continued over a line (a backslash at
+// the end of a line), and the build refuses a script with either, so that this never changes
+// what a script does. (A line whose first characters are // is a comment whatever came before:
+// neither a regular expression nor a division starts with two slashes.)
+// (A backtick in a comment line is no template: the first backtick of a script, where none is
+// left on the lines kept, is in a comment.)
+function own(path) {
+  const source = text(path);
+  if (/\\\r?$/m.test(source)) {
+    throw new Error(`${path}: a line that ends in a backslash, which the page's build cannot strip`);
+  }
+  const kept = source.split('\n').map((l) => l.trim())
+    .filter((l) => l !== '' && !l.startsWith('//'));
+  if (kept.some((l) => l.includes('`'))) {
+    throw new Error(`${path}: a backtick, which the page's build cannot strip`);
+  }
+  return script(kept.join('\n'));
+}
+
+// The CSS of page.html's own <style> elements without its /* */ comments (a comment holds no
+// "*/", and none of page.html's CSS strings holds "/*").
+function uncommented(page) {
+  return page.replace(/<style>[\s\S]*?<\/style>/g, (css) => css.replace(/\/\*[\s\S]*?\*\//g, '')
+    .replace(/^[ \t]*\r?\n/gm, ''));
+}
+
 function html(s) {
   return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
@@ -57,13 +85,13 @@ const parts = {
   PROGRAM_WASM: readFileSync(programWasm).toString('base64').replace(/.{1,100}/g, '$&\n').trim(),
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
-  RUN_JS: script(text(join(here, 'port', 'run.js'))),
-  SEARCH_JS: script(text(join(pageDir, 'search.js'))),
-  TERMINAL_JS: script(text(join(pageDir, 'terminal.js'))),
-  I18N_JS: script(text(join(pageDir, 'i18n.js'))),
+  RUN_JS: own(join(here, 'port', 'run.js')),
+  SEARCH_JS: own(join(pageDir, 'search.js')),
+  TERMINAL_JS: own(join(pageDir, 'terminal.js')),
+  I18N_JS: own(join(pageDir, 'i18n.js')),
 };
 
-let page = text(join(pageDir, 'page.html'));
+let page = uncommented(text(join(pageDir, 'page.html')));
 
 // The dictionary has a text for every key in both languages, and page.html's own English, which
 // shows until the script has run (and without it), is the dictionary's.

@@ -370,7 +370,7 @@ class ChromiumTab extends PageEngine {
 }
 
 class Chromium extends ChromiumTab {
-  static async launch({ width, height, watch }) {
+  static async launch({ width, height, watch, colorScheme }) {
     const executablePath = locate('NIBUNHOU_CHROMIUM', 'chromium');
     if (!executablePath) return { absent: missing('NIBUNHOU_CHROMIUM', 'chromium', 'chromium') };
     const e = new Chromium('chromium');
@@ -378,6 +378,7 @@ class Chromium extends ChromiumTab {
     e.label = `Chromium ${e.browser.version()}, headless`;
     e.watch = watch;
     e.refusal = 'refused by playwright';
+    e.colorScheme = colorScheme;
     await e.newTabInLocale(undefined, { width, height });
     return e;
   }
@@ -391,7 +392,8 @@ class Chromium extends ChromiumTab {
   // A browser context of its own, with the browser's language locale (undefined: the driver's),
   // in place of the one there was (and its tab).
   async newTabInLocale(locale, viewport = this.page.viewportSize()) {
-    const context = await this.browser.newContext({ viewport, ...(locale ? { locale } : {}) });
+    const context = await this.browser.newContext({ viewport, ...(locale ? { locale } : {}),
+      ...(this.colorScheme ? { colorScheme: this.colorScheme } : {}) });
     await refuseInContext(context, this.pages, this.refused);
     await context.addInitScript({ content: watcher(this.watch) });
     const old = this.context;
@@ -403,7 +405,7 @@ class Chromium extends ChromiumTab {
 }
 
 class Firefox extends PageEngine {
-  static async launch({ width, height, watch }) {
+  static async launch({ width, height, watch, colorScheme }) {
     const executablePath = locate('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox');
     if (!executablePath) {
       return { absent: missing('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox-esr') };
@@ -418,6 +420,10 @@ class Firefox extends PageEngine {
       headless: true,
       defaultViewport: { width, height },
       ...(keptProfile ? { userDataDir: keptProfile } : {}),
+      // (0 dark, 1 light)
+      extraPrefsFirefox: colorScheme
+        ? { 'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1 }
+        : {},
     });
     e.label = `Firefox ${(await e.browser.version()).replace(/^firefox\//, '')}, headless`;
     e.refusal = 'refused by puppeteer (WebDriver BiDi)';
@@ -531,7 +537,7 @@ async function startDriver(program, env) {
 }
 
 class WebKit extends Engine {
-  static async launch({ width, height, watch }) {
+  static async launch({ width, height, watch, colorScheme }) {
     const program = locate('NIBUNHOU_WEBKIT_DRIVER', 'WebKitWebDriver');
     const miniBrowser = locate('NIBUNHOU_MINIBROWSER', ...miniBrowsers());
     const xvfb = locate('NIBUNHOU_XVFB', 'Xvfb');
@@ -569,6 +575,8 @@ class WebKit extends Engine {
     const env = { WEBKIT_DISABLE_DMABUF_RENDERER: '1', ...process.env, DISPLAY: display,
       GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' };
     delete env.WAYLAND_DISPLAY;
+    // WebKitGTK's prefers-color-scheme follows GTK's theme.
+    if (colorScheme) env.GTK_THEME = colorScheme === 'dark' ? 'Adwaita:dark' : 'Adwaita';
     const { driver, url } = await startDriver(program, env);
     e.driverProcess = driver;
     e.driver = await new Builder().usingServer(url).withCapabilities({
@@ -700,9 +708,10 @@ class WebKit extends Engine {
 const engines = { chromium: Chromium, firefox: Firefox, webkit: WebKit };
 
 // The engine called name, started; or { absent } with the reason where it cannot be.
-async function launch(name, { width = 1280, height = 900, watch = 'body' } = {}) {
+// (colorScheme: 'dark' or 'light', the scheme the engine's system asks for; its own by default)
+async function launch(name, { width = 1280, height = 900, watch = 'body', colorScheme } = {}) {
   if (!engines[name]) throw new Error(`no engine ${name} (${engineNames.join(', ')})`);
-  return engines[name].launch({ width, height, watch });
+  return engines[name].launch({ width, height, watch, colorScheme });
 }
 
 // One test's run over the three engines (title: web.TITLE's own word for itself in its last

@@ -375,7 +375,8 @@ async function test(name, engine) {
   checkRun(name, 'at 360 pixels, a session on one line', await ended(engine),
     dialogue(kRoot, 'q'), 0);
   const at360 = screenLines(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`.split('\n'));
-  await look(name, engine, 360, at360);
+  // (12px at the least: 51 columns do not fit at 360 pixels, and the terminal scrolls sideways)
+  await look(name, engine, 360, at360, true);
   await engine.evaluate('scrollTo(0, 0), true');
   if (framed) {
     await engine.frame(null);

@@ -66,6 +66,7 @@ endfunction()
 nibunhou_engines_test(engines)
 nibunhou_engines_test(look)
 nibunhou_engines_test(lang)
+nibunhou_engines_test(classroom)
 
 # In Chromium alone: web.phone (tests/page/phone.mjs; what it tests: its header).
 if(NOT NIBUNHOU_CHROMIUM)
@@ -85,4 +86,5 @@ set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF
 
 # The browser tests are the longest of the suite: started first, they run beside the many short
 # ones instead of after them, where the last of them would keep one core busy alone.
-set_tests_properties(web.page web.engines web.look web.phone web.lang PROPERTIES COST 1000)
+set_tests_properties(web.page web.engines web.look web.phone web.lang web.classroom PROPERTIES
+  COST 1000)

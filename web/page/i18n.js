@@ -107,7 +107,23 @@ var nibunhouTexts = (function () {
       'plot-caption': 'The plot command\'s own picture: what gnuplot draws from the program\'s ' +
         'plot command,',
       'plot-caption.after': ', with gnuplot\'s default view of x from −10 to 10 (on a narrow ' +
-        'screen, scroll it sideways).'
+        'screen, scroll it sideways).',
+      // The classroom: the terminal's input, presentation mode, links, full-width input.
+      'terminal.input': 'Terminal input',
+      'present': 'Presentation mode',
+      'link': 'Link to this run and halving',
+      'link.copy': 'Copy the link',
+      'link.copied': 'The link is copied.',
+      'link.not-copied': 'The browser did not let the page copy the link: copy it from the ' +
+        'link’s own menu.',
+      'link.left': 'left end',
+      'link.right': 'right end',
+      'link.control': 'The link’s {end} was not typed: it holds a control character or a line ' +
+        'break, which is not one line of text. The program waits at its first prompt.',
+      'link.long': 'The link’s {end} was not typed: it is {bytes} bytes long, and a link may ' +
+        'give at most 200. The program waits at its first prompt.',
+      'wide-hint': 'The program reads numbers in half-width characters, and “{typed}” holds ' +
+        'full-width ones (it was sent as typed). Type them half-width: “{half}”.'
     },
     ja: {
       'title': 'nibunhou：ブラウザで動く二分法',
@@ -190,7 +206,23 @@ var nibunhouTexts = (function () {
       'plot-heading': 'グラフ',
       'plot-caption': 'プロットコマンド自身の図です。プログラムのプロットコマンド',
       'plot-caption.after': ' から gnuplot が描いたもので、x の範囲は gnuplot の既定どおり −10 ' +
-        'から 10 です（狭い画面では横にスクロールしてください）。'
+        'から 10 です（狭い画面では横にスクロールしてください）。',
+      // The classroom: the terminal's input, presentation mode, links, full-width input.
+      'terminal.input': '端末への入力',
+      'present': 'プレゼンテーション表示',
+      'link': 'この実行とこの二等分へのリンク',
+      'link.copy': 'リンクをコピー',
+      'link.copied': 'リンクをコピーしました。',
+      'link.not-copied': 'ブラウザがリンクのコピーを許しませんでした。リンクのメニューから' +
+        'コピーしてください。',
+      'link.left': '左端',
+      'link.right': '右端',
+      'link.control': 'リンクの{end}は入力しませんでした。制御文字か改行が含まれていて、一行の' +
+        '文字列ではありません。プログラムは最初の入力待ちのままです。',
+      'link.long': 'リンクの{end}は入力しませんでした。長さが {bytes} バイトあり、リンクで渡せる' +
+        'のは 200 バイトまでです。プログラムは最初の入力待ちのままです。',
+      'wide-hint': 'プログラムが読めるのは半角の数字と記号です。「{typed}」には全角の文字が' +
+        '含まれています（入力どおりに送りました）。半角で「{half}」と入力してください。'
     }
   };
   // Each language's name in itself, for the switch.

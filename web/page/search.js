@@ -341,7 +341,17 @@ var nibunhouSearch = (function () {
     buttons.first.disabled = buttons.prev.disabled = step === 0;
     buttons.next.disabled = buttons.last.disabled = step === rows.length - 1;
     drawPlot();
+    stepShown();
   }
+
+  // ---- the halving shown, for the page's links (terminal.js) ------------------------------
+  // A stand-in of three members, step(), select(n) and the event 'nibunhou-step': the search's
+  // own stepping replaces it.
+  function stepShown() {
+    document.dispatchEvent(new CustomEvent('nibunhou-step',
+      { detail: { step: rows.length ? step + 1 : 0, count: rows.length } }));
+  }
+  // ---- (end of the stand-in) ----------------------------------------------------------------
 
   buttons.first.addEventListener('click', function () { show(0); });
   buttons.prev.addEventListener('click', function () { show(step - 1); });
@@ -375,6 +385,9 @@ var nibunhouSearch = (function () {
   L.listen(function () { if (rows.length && !view.hidden) drawPlot(); });
 
   return {
+    // The stand-in's (above): the halving shown, from 1 (0 when none), and halving n shown.
+    step: function () { return rows.length ? step + 1 : 0; },
+    select: function (n) { if (rows.length) show((Math.round(Number(n)) || 1) - 1); },
     // Before a run has ended.
     clear: function () {
       rows = [];
@@ -414,6 +427,7 @@ var nibunhouSearch = (function () {
       if (rows.length) L.set(summary, 'summary.halved', { n: rows.length });
       else L.set(summary, 'summary.none');
       if (rows.length) show(0, true);
+      else stepShown();
       // For the page's test: when the frame after this one has been drawn.
       requestAnimationFrame(function () {
         setTimeout(function () { performance.mark('nibunhou-search-drawn'); }, 0);

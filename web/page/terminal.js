@@ -16,6 +16,13 @@
   var reader = document.getElementById('reader');
   var container = document.getElementById('terminal');
   var spoken = document.getElementById('spoken');
+  var L = nibunhouTexts;  // the page's texts (i18n.js)
+
+  // The address: ?left=A&right=B types A and B at the program's prompts (see followLink), &step=N
+  // shows halving N of the search, &view=present is presentation mode, &lang= the language.
+  var asked = new URLSearchParams(location.search);
+  var presenting = asked.get('view') === 'present';
+  if (presenting) document.documentElement.setAttribute('data-view', 'present');
 
   function unavailable(reason) {
     var sentence = document.getElementById('no-wasm');
@@ -35,7 +42,8 @@
   // WebKitGTK a search of the system's fonts, and the others are those of macOS and Windows.
   var kFont = '"Liberation Mono", ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", monospace';
   var kLargest = 15;   // px, the font's size where there is room
-  var kSmallest = 10;  // px, the smallest it is made
+  var kPresented = 28; // px, the same in presentation mode
+  var kSmallest = 12;  // px, the smallest it is made (a phone's)
   // The program's longest line, its closing prompt, is 51 characters: the terminal has at least
   // as many columns, so that no line of the program is broken in the middle of a word.
   var kColumns = 51;
@@ -51,29 +59,37 @@
   var fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
   term.open(container);
+  // xterm.js names its textarea in English: in the page's language.
+  L.set(term.textarea, 'terminal.input', null, 'aria-label');
   // The font's advance per pixel of its size, as xterm.js measures it (on a canvas).
   var advance = (function () {
     var context = document.createElement('canvas').getContext('2d');
     context.font = '100px ' + kFont;
     return context.measureText('W').width / 100 || 0.6;
   })();
-  // The font as large as it can be, up to 15 px, with kColumns columns in the terminal's width,
-  // and the terminal fitted to its box; where even 10 px is too large, the terminal keeps
-  // kColumns columns and scrolls sideways.
+  // The font as large as it can be, up to 15 px (28 in presentation mode), with kColumns columns
+  // in the terminal's width, and the terminal fitted to its box; where even 12 px is too large,
+  // the terminal keeps kColumns columns and scrolls sideways. Its size is one whose cell is a
+  // whole number of pixels: at others an engine lays a row's characters out at its own rounding
+  // of their advance, and they drift from the cells xterm.js gives them.
   function fitTerminal() {
     var width = parseFloat(getComputedStyle(container).width);
-    var size = Math.floor(width / (kColumns * advance));
-    size = Math.min(kLargest, Math.max(kSmallest, size || kLargest));
+    var most = Math.max(1, Math.floor((presenting ? kPresented : kLargest) * advance + 1e-6));
+    var least = Math.min(most, Math.ceil(kSmallest * advance - 1e-6));
+    var px = Math.min(most, Math.max(least, Math.floor(width / kColumns) || most));
     // The columns of the whole width, at the cell's width as drawn (an engine may round a small
     // font's advance up to a whole pixel: then a pixel smaller), as the fit addon would leave
     // room for a scroll bar, which is hidden (page.html).
     var cols;
     for (;;) {
+      // (A hair over the cell: an engine that lays text out in steps of 1/64 pixel, as Chromium
+      // does, rounds the advance down, and xterm.js measures its cell so.)
+      var size = (px + 0.004) / advance;
       if (term.options.fontSize !== size) term.options.fontSize = size;
       var cell = container.querySelector('.xterm-screen').getBoundingClientRect().width / term.cols;
       cols = Math.floor(width / cell + 1e-6) || 0;
-      if (cols >= kColumns || size <= kSmallest) break;
-      size -= 1;
+      if (cols >= kColumns || px <= least) break;
+      px -= 1;
     }
     cols = Math.max(kColumns, cols);
     // The rows as the fit addon makes them.
@@ -105,6 +121,7 @@
   var line;             // the line being typed, as an array of characters
   var output;           // the program's standard output so far (none before the first run)
   var exitStatus;       // null while the program runs
+  var sentLines = [];   // the lines sent in this run, without their newlines (for its link)
 
   function append(bytes) {
     if (inputLength + bytes.length > input.length) {
@@ -180,6 +197,8 @@
     exitStatus = null;
     speech = new TextDecoder();
     spoken.replaceChildren();
+    sentLines = [];
+    hintWidth('');
     field.value = '';
     fieldLine = '';
     say('status.running');
@@ -205,7 +224,26 @@
 
   function send(text) {
     append(encoder.encode(text));
+    sentLines.push(text.replace(/\n$/, ''));
     line = [];
+    hintWidth(text);
+  }
+
+  // A line with full-width digits, signs or points (a Japanese keyboard in full-width mode): the
+  // program cannot read them as a number, and the page says how to type them. The line is sent
+  // as typed all the same.
+  var wideHint = document.getElementById('wide-hint');
+  function hintWidth(text) {
+    if (!/[\uff0b-\uff0e\uff10-\uff19\u2212]/.test(text)) {
+      wideHint.removeAttribute('data-i18n');
+      wideHint.textContent = '';
+      return;
+    }
+    var typedText = text.replace(/\n$/, '');
+    var half = typedText.replace(/[\uff01-\uff5e]/g, function (c) {
+      return String.fromCharCode(c.charCodeAt(0) - 0xfee0);
+    }).replace(/\u2212/g, '-').replace(/\u3000/g, ' ');
+    L.set(wideHint, 'wide-hint', { typed: typedText, half: half });
   }
 
   // The line discipline. Keys come one event at a time, and a run is synchronous, so a key
@@ -373,6 +411,102 @@
     focusTyping();
   });
 
+  // ---- links, presentation mode, print -------------------------------------------------------
+
+  // ?left=A&right=B: A, Enter, B, Enter typed at the program's prompts as a person types them,
+  // each once the program waits at its prompt, and shown in the terminal; the closing prompt is
+  // then left waiting. &step=N then shows halving N. A value that is not one line of text (a
+  // control character or a line break) or longer than 200 bytes is not typed at all, and the
+  // page says why.
+  var kLinkBytes = 200;
+  var refused = document.getElementById('link-refused');
+  function followLink() {
+    var ends = [['left', asked.get('left')], ['right', asked.get('right')]];
+    if (ends[0][1] === null) return;
+    if (ends[1][1] === null) ends.pop();
+    for (var i = 0; i < ends.length; i++) {
+      var v = ends[i][1];
+      var bytes = encoder.encode(v).length;
+      var why = /[\x00-\x1f\x7f-\x9f\u2028\u2029]/.test(v) ? 'link.control'
+        : bytes > kLinkBytes ? 'link.long' : '';
+      if (why) {
+        L.set(refused, why, { end: { key: 'link.' + ends[i][0] }, bytes: bytes });
+        return;
+      }
+    }
+    var wanted = asked.get('step');
+    (function next() {
+      if (ends.length && exitStatus === null) {
+        typed(ends.shift()[1] + '\r');
+        setTimeout(next, 0);
+      } else if (wanted !== null && nibunhouSearch.step() > 0) {
+        nibunhouSearch.select(Number(wanted));
+      }
+    })();
+  }
+
+  // #search-link: the link of this run (its first two lines, as they were typed) and of the
+  // halving shown, in presentation mode if the page is, in the address's language if it has one.
+  var shareLink = document.getElementById('search-link');
+  var copied = document.getElementById('link-copied');
+  function address() {
+    var now = new URLSearchParams(location.search);
+    var made = new URLSearchParams();
+    if (sentLines.length > 0) made.set('left', sentLines[0]);
+    if (sentLines.length > 1) made.set('right', sentLines[1]);
+    if (nibunhouSearch.step() > 0) made.set('step', String(nibunhouSearch.step()));
+    if (now.get('lang')) made.set('lang', now.get('lang'));
+    if (presenting) made.set('view', 'present');
+    return location.href.replace(/[?#].*$/, '') + '?' + made.toString();
+  }
+  function updateLink() {
+    shareLink.href = address();
+    copied.textContent = '';
+  }
+  document.addEventListener('nibunhou-step', updateLink);
+  L.listen(updateLink);
+  document.getElementById('link-copy').addEventListener('click', function () {
+    var link = address();
+    function done(ok) { L.set(copied, ok ? 'link.copied' : 'link.not-copied'); }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(function () { done(true); },
+        function () { done(false); });
+    } else {
+      done(false);
+    }
+  });
+
+  // Presentation mode: a switch, kept in the address (&view=present) as the language is.
+  var presentButton = document.getElementById('present');
+  presentButton.setAttribute('aria-pressed', String(presenting));
+  presentButton.addEventListener('click', function () {
+    presenting = !presenting;
+    presentButton.setAttribute('aria-pressed', String(presenting));
+    if (presenting) document.documentElement.setAttribute('data-view', 'present');
+    else document.documentElement.removeAttribute('data-view');
+    try {
+      var a = new URL(location.href);
+      if (presenting) a.searchParams.set('view', 'present');
+      else a.searchParams.delete('view');
+      history.replaceState(history.state, '', a.href);
+    } catch (problem) {
+      // An address that cannot be changed (a sandboxed document): the mode changed anyway.
+    }
+    // The terminal, the plot and the link, for the new sizes.
+    window.dispatchEvent(new Event('resize'));
+    updateLink();
+  });
+
+  // A print holds the program's output: its details are open while it is printed (where the
+  // engine does not show them by the print's style alone).
+  var details = transcript.closest('details');
+  var wasOpen = false;
+  window.addEventListener('beforeprint', function () {
+    wasOpen = details.open;
+    details.open = true;
+  });
+  window.addEventListener('afterprint', function () { details.open = wasOpen; });
+
   // The program inlined as base64, compiled once; each run instantiates it afresh. It is
   // compiled here and now: the result of WebAssembly.compile comes in a task of its own, which
   // the engines put after the rest of the document and a frame (up to 20 ms later in WebKitGTK,
@@ -382,6 +516,7 @@
     compiled = module;
     start();
     focusTyping();
+    followLink();
   }
   var binary = atob(document.getElementById('program-wasm').textContent.replace(/\s+/g, ''));
   var bytes = new Uint8Array(binary.length);
