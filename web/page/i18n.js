@@ -103,10 +103,6 @@ var nibunhouTexts = (function () {
       'reason.range': 'Nothing was halved: f has the same sign at both ends, f({left}) = {fl} ' +
         '({sl}) and f({right}) = {fr} ({sr}), so there is no change of sign between them to ' +
         'close in on. Choose ends where f is negative at one and positive at the other.',
-      'reason.same-sign': 'Nothing was halved: f has the same sign at both ends, so there is ' +
-        'no change of sign between them to close in on.',
-      'reason.root-end': 'Nothing was halved: f is exactly zero at an end, f({left}) = {fl} ' +
-        'and f({right}) = {fr}.',
       'reason.unreadable': 'Nothing was halved: the program could not read “{typed}” as two ' +
         'numbers. It reads each end with C’s %lf, which takes decimal digits with a sign, a ' +
         'point and an exponent (1e-3), hexadecimal (0x1p4), inf or nan, in half-width ' +
@@ -215,10 +211,6 @@ var nibunhouTexts = (function () {
       'reason.range': '二等分は行われませんでした。両端で f の符号が同じです。f({left}) = {fl}' +
         '（{sl}）、f({right}) = {fr}（{sr}）なので、その間に追い詰めるべき符号の変わり目があり' +
         'ません。一方で f が負、もう一方で正になる端を選んでください。',
-      'reason.same-sign': '二等分は行われませんでした。両端で f の符号が同じなので、その間に' +
-        '追い詰めるべき符号の変わり目がありません。',
-      'reason.root-end': '二等分は行われませんでした。端の一方で f がちょうど 0 です。' +
-        'f({left}) = {fl}、f({right}) = {fr}。',
       'reason.unreadable': '二等分は行われませんでした。プログラムは「{typed}」を二つの数として' +
         '読み取れませんでした。各端は C の %lf で読みます。読めるのは、符号・小数点・指数の付いた' +
         '10 進数（1e-3）、16 進数（0x1p4）、inf、nan で、いずれも半角文字です。',

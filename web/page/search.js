@@ -166,13 +166,13 @@ var nibunhouSearch = (function () {
       return ['reason.unreadable', { typed: typed }];
     }
     if (!rows.length) {
-      var ends = endsRead(input);
-      if (!ends) return ['reason.same-sign'];
+      // (Status 0 with no halving: f has the same sign at both ends; no double is a root of f,
+      // so the dialogue's exact roots at an end do not come.)
+      var ends = endsRead(input) || [NaN, NaN];
       var fl = moduleF()(ends[0]);
       var fr = f(ends[1]);
-      return [fl === 0 || fr === 0 ? 'reason.root-end' : 'reason.range',
-        { left: decimal(ends[0]), right: decimal(ends[1]), fl: decimal(fl), fr: decimal(fr),
-          sl: sign(fl), sr: sign(fr) }];
+      return ['reason.range', { left: decimal(ends[0]), right: decimal(ends[1]), fl: decimal(fl),
+        fr: decimal(fr), sl: sign(fl), sr: sign(fr) }];
     }
     // Converged: the width w0 typed predicts ceil(log2(w0 / 1e-6)) halvings (w0 beyond the double
     // range is twice its half).
