@@ -250,8 +250,10 @@ function wantedReason(input, ref) {
   const predicted = Math.ceil(Math.log2(w0 / 1e-6));
   const lo = Math.min(last.value.keptLeft, last.value.keptRight);
   const hi = Math.max(last.value.keptLeft, last.value.keptRight);
-  return [`after ${h.length} halvings`, `\u2309 = ${predicted}.`, `typed width ${decimal(w0)}`,
-    `kept ${decimal(lo)} to ${decimal(hi)}, ${decimal(last.value.after)} wide, below 10\u207b\u2076`,
+  return [`after ${h.length} halvings`, `\u2309 = ${predicted} predicted`,
+    `typed width ${decimal(w0)}`,
+    `from ${decimal(lo)} to ${decimal(hi)}, ${decimal(last.value.after)} wide, below 10\u207b\u2076`,
+    `from ${decimal(last.value.left)} to ${decimal(last.value.right)}, so`,
     `printed as ${printed}`, `half that interval\u2019s width, ${decimal(last.value.half)},`,
     `its midpoint ${decimal(last.value.mid)}`];
 }
@@ -334,7 +336,8 @@ async function session(name, engine, s, first) {
 // Every digit shown, the points in line, the exact values at the switch.
 async function layout(name, engine) {
   const m = await engine.evaluate(`(() => {
-    const rows = [...document.querySelectorAll('#search tbody tr')].slice(0, 12);
+    const rows = [document.querySelector('#search thead tr'),
+      ...[...document.querySelectorAll('#search tbody tr')].slice(0, 12)];
     const cut = [];
     const points = {};
     for (const r of rows) {
@@ -350,7 +353,7 @@ async function layout(name, engine) {
     return { cut, uneven, columns: Object.keys(points).length };
   })()`);
   check(m.cut.length === 0 && m.uneven.length === 0 && m.columns === 7,
-    `${name}: every digit of the table is shown, and each of its 7 columns of values has its ` +
+    `${name}: every digit of the table and every heading is shown, and each of its 7 columns of values has its ` +
     'points in line', show(m));
   await engine.click('#search-exact');
   const exact = await engine.evaluate(`[...document.querySelectorAll('#search tbody tr')]
@@ -574,7 +577,9 @@ async function narrow(name, engine) {
   check(r.left >= 0 && r.right <= 360 && !r.wide && r.page <= 360,
     `${name}: at 360 pixels the reason is whole and within the screen`, show(r));
   if (name === 'chromium') {
-    await engine.evaluate("document.getElementById('search-scroll').scrollTop = 0, true");
+    await run(engine, '0 5 q', false);
+    await engine.evaluate("nibunhouSearch.select(3), document.getElementById('search-scroll')" +
+      '.scrollTop = 0, true');
     await engine.page.locator('#search-section').screenshot({ path: join(outDir, 'lesson-360.png') });
   }
 }

@@ -290,7 +290,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
   // and the last step.
   const sessions = [
     { name: '0 and 5 typed line by line', keys: ['0', '\n', '5', '\n', 'q', '\n'],
-      input: '0\n5\nq\n', stop: /^The search stopped after 23 halvings,.*below 10\u207b\u2076.*printed as 4\.119828,/ },
+      input: '0\n5\nq\n', stop: /^The search stopped after 23 halvings .*below 10\u207b\u2076.*printed as 4\.119828,/ },
     { name: '-1e100 and 1e100, where f is -inf and +inf', keys: ['-1e100 1e100 q', '\n'],
       input: '-1e100 1e100 q\n', stop: /after 354 halvings.*printed as 4\.119829,/ },
     { name: '-1.7e308 and 1.7e308, a width beyond the double range',

@@ -89,13 +89,13 @@ var nibunhouTexts = (function () {
       'plot-caption.after': ', with gnuplot\'s default view of x from −10 to 10 (on a narrow ' +
         'screen, scroll it sideways).',
       // The lesson:
-      'reason.converged': 'The search stopped after {n} halvings, as the typed width {w0} ' +
-        'predicts: ⌈log₂({w0} / 10⁻⁶)⌉ = {predicted}. The last halving split the interval from ' +
-        '{left} to {right} at {mid} and kept {kleft} to {kright}, {width} wide, below 10⁻⁶. ' +
-        'The root lies in the interval split, so its midpoint {mid}, printed as {root}, is ' +
-        'within half that interval’s width, {half}, of the root. The sixth decimal depends on ' +
-        'where the last interval falls, since the midpoint is anywhere within that distance of ' +
-        'the root: 0 to 5 prints 4.119828, −1e100 to 1e100 prints 4.119829.',
+      'reason.converged': 'The search stopped after {n} halvings (⌈log₂({w0} / 10⁻⁶)⌉ = ' +
+        '{predicted} predicted from the typed width {w0}), when the last halving, at {mid}, left ' +
+        'the interval from {kleft} to {kright}, {width} wide, below 10⁻⁶. The root lies in the ' +
+        'interval that it split, from {left} to {right}, so its midpoint {mid}, printed as ' +
+        '{root}, is within half that interval’s width, {half}, of the root; so the sixth ' +
+        'decimal depends on where the last interval falls (0 to 5 prints 4.119828, −1e100 to ' +
+        '1e100 prints 4.119829).',
       'reason.limit': 'The search stopped at the program’s limit of {n} halvings without ' +
         'converging: the ends read were {left} and {right}, and with an end that is infinite ' +
         'or not a number (NaN), every midpoint is infinite or NaN too, so the interval never ' +
@@ -198,13 +198,12 @@ var nibunhouTexts = (function () {
       'plot-caption.after': ' から gnuplot が描いたもので、x の範囲は gnuplot の既定どおり −10 ' +
         'から 10 です（狭い画面では横にスクロールしてください）。',
       // The lesson:
-      'reason.converged': '探索は {n} 回の二等分で終わりました。入力した幅 {w0} から予想される' +
-        '回数 ⌈log₂({w0} / 10⁻⁶)⌉ = {predicted} のとおりです。最後の二等分は {left} から ' +
-        '{right} までの区間を {mid} で分け、{kleft} から {kright} まで（幅 {width}、10⁻⁶ ' +
-        '未満）を残しました。根は分けた区間の中にあるので、その中点 {mid}（出力は {root}）と根' +
-        'との差は、その区間の幅の半分 {half} 以内です。中点は根からその距離内のどこにでも' +
-        'ありうるため、小数第 6 位は最後の区間の位置によって変わります。0 と 5 では 4.119828、' +
-        '−1e100 と 1e100 では 4.119829 と出力されます。',
+      'reason.converged': '探索は {n} 回の二等分で終わりました（入力した幅 {w0} からの予想は ' +
+        '⌈log₂({w0} / 10⁻⁶)⌉ = {predicted} 回）。最後の二等分が {mid} で分けた後に残った区間は ' +
+        '{kleft} から {kright} まで、幅 {width} で 10⁻⁶ 未満です。根はその二等分が分けた区間 ' +
+        '{left} から {right} の中にあるので、中点 {mid}（出力は {root}）と根との差はその区間の' +
+        '幅の半分 {half} 以内です。そのため小数第 6 位は最後の区間の位置によって変わります' +
+        '（0 と 5 では 4.119828、−1e100 と 1e100 では 4.119829）。',
       'reason.limit': '探索は、収束しないままプログラムの上限である {n} 回の二等分で打ち切られ' +
         'ました。読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点も' +
         'すべて無限大か NaN になり、区間の幅が 10⁻⁶ より狭くなることはありません。',

@@ -254,13 +254,17 @@ var nibunhouSearch = (function () {
         '" data-shared="' + shared + '"><th scope="row" role="rowheader">' + (i + 1) + '</th>' +
         cells.join('') + '</tr>');
     }
-    // Each column as wide as its longest value, the points in line.
+    // Each column as wide as its longest value and its heading's longest word (a wide character
+    // two), the points in line.
     var css = '';
     var column = [2, 3, 4, 5, 6, 7, 9];
+    var heads = table.tHead.rows[0].cells;
     widths.forEach(function (w, k) {
       var sel = '#search tr > :nth-child(' + column[k] + ')';
-      css += sel + '{width:calc(' + (w[0] + w[1]) + 'ch + 0.8rem)}' + sel + ' .i{width:' + w[0] +
-        'ch}' + sel + ' .f{width:' + w[1] + 'ch}';
+      var head = Math.max.apply(null, heads[column[k] - 1].textContent.split(/\s+/)
+        .map(function (t) { return t.replace(/[^\x00-\xff]/g, '  ').length; }));
+      css += sel + '{width:calc(' + Math.max(w[0] + w[1], head) + 'ch + 0.8rem)}' + sel +
+        ' .i{width:' + w[0] + 'ch}' + sel + ' .f{width:' + w[1] + 'ch}';
     });
     columnStyle.textContent = css;
     // In groups of fifty rows, each group after the first laid out only when it is scrolled into
