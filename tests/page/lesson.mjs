@@ -344,8 +344,21 @@ async function layout(name, engine) {
       [...r.cells].forEach((c, k) => {
         if (c.scrollWidth > c.clientWidth + 1 || getComputedStyle(c).textOverflow === 'ellipsis' ||
           c.textContent.includes('\\u2026')) cut.push(r.dataset.step + ':' + k);
-        const f = c.querySelector('.f');
-        if (f) (points[k] = points[k] || []).push(f.getBoundingClientRect().left);
+        // Where the value's point is (or would be): the left of that character, or the right
+        // of the last.
+        const t = c.textContent;
+        const at = t.search(/[.ep]/);
+        if (k === 0 || k === 7 || !t || r.parentNode.localName === 'thead') return;
+        const walk = document.createTreeWalker(c, NodeFilter.SHOW_TEXT);
+        let n = walk.nextNode();
+        let i = at < 0 ? t.length : at;
+        while (n && i > n.length) { i -= n.length; n = walk.nextNode(); }
+        const range = document.createRange();
+        const edge = i < n.length;
+        range.setStart(n, edge ? i : i - 1);
+        range.setEnd(n, edge ? i + 1 : i);
+        const box = range.getBoundingClientRect();
+        (points[k] = points[k] || []).push(edge ? box.left : box.right);
       });
     }
     const uneven = Object.entries(points).filter(([, xs]) =>

@@ -189,17 +189,9 @@ var nibunhouSearch = (function () {
 
   // ---- the table --------------------------------------------------------------------------
 
-  // A value split at its point (or where the point would be), so that the column aligns the
-  // points; the first `shared` characters marked.
-  function aligned(text, shared) {
-    var p = text.search(/[.ep\u00d7]/);
-    if (p < 0) p = text.length;
-    var mark = function (t, n) {
-      n = Math.max(0, Math.min(n, t.length));
-      return (n ? '<mark>' + t.slice(0, n) + '</mark>' : '') + t.slice(n);
-    };
-    return '<span class="i">' + mark(text.slice(0, p), shared || 0) + '</span><span class="f">' +
-      mark(text.slice(p), (shared || 0) - p) + '</span>';
+  // A value with its first `shared` characters marked.
+  function marked(text, shared) {
+    return shared ? '<mark>' + text.slice(0, shared) + '</mark>' + text.slice(shared) : text;
   }
   function splitLengths(text) {
     var p = text.search(/[.ep\u00d7]/);
@@ -239,19 +231,25 @@ var nibunhouSearch = (function () {
       var r = rows[i];
       var t = texts(r, hex);
       var shared = sharedStart(t.left, t.right);
-      var cells = valueColumns.map(function (c, k) {
+      // Right-aligned in a monospace font, each value padded on its right by what its part after
+      // the point lacks of the column's longest (a style of the cell, not text): the points in
+      // line, with no element more a value.
+      var lengths = valueColumns.map(function (c, k) {
         var l = splitLengths(t[c]);
         widths[k][0] = Math.max(widths[k][0], l[0]);
         widths[k][1] = Math.max(widths[k][1], l[1]);
-        var v = aligned(t[c], c === 'left' || c === 'right' ? shared : 0);
-        return '<td role="cell" class="v">' + v + '</td>';
+        return l[1];
+      });
+      var cells = valueColumns.map(function (c, k) {
+        return '<td role="cell" style="--a:' + lengths[k] + '">' +
+          marked(t[c], c === 'left' || c === 'right' ? shared : 0) + '</td>';
       });
       cells.splice(6, 0, '<td role="cell" class="moves">' + moves[r.next] + '</td>');
       html.push('<tr role="row" data-step="' + i + '" data-next="' + r.next + '" data-left="' +
         r.hex.left + '" data-right="' + r.hex.right + '" data-mid="' + r.hex.mid +
         '" data-fmid="' + r.hex.fmid + '" data-width="' + r.hex.width + '" data-fleft="' +
         r.hex.fleft + '" data-fright="' + r.hex.fright + '" data-after="' + r.hex.after +
-        '" data-shared="' + shared + '"><th scope="row" role="rowheader">' + (i + 1) + '</th>' +
+        '"><th scope="row" role="rowheader">' + (i + 1) + '</th>' +
         cells.join('') + '</tr>');
     }
     // Each column as wide as its longest value and its heading's longest word (a wide character
@@ -263,8 +261,7 @@ var nibunhouSearch = (function () {
       var sel = '#search tr > :nth-child(' + column[k] + ')';
       var head = Math.max.apply(null, heads[column[k] - 1].textContent.split(/\s+/)
         .map(function (t) { return t.replace(/[^\x00-\xff]/g, '  ').length; }));
-      css += sel + '{width:calc(' + Math.max(w[0] + w[1], head) + 'ch + 0.8rem)}' + sel +
-        ' .i{width:' + w[0] + 'ch}' + sel + ' .f{width:' + w[1] + 'ch}';
+      css += sel + '{width:calc(' + Math.max(w[0] + w[1], head) + 'ch + 0.8rem);--f:' + w[1] + '}';
     });
     columnStyle.textContent = css;
     // In groups of fifty rows, each group after the first laid out only when it is scrolled into
