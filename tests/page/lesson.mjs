@@ -576,9 +576,22 @@ async function csv(name, engine, input, want) {
 // At 360 pixels: the reason whole, in view, not cut.
 async function narrow(name, engine) {
   const got = await engine.resize(360, 740);
+  let framed = false;
   if (got.width !== 360) {
-    console.log(`# ${name}: the window is ${got.width} pixels at its narrowest; 360 not checked`);
-    return;
+    // WebKit's window is wider than that at its narrowest: the page in a frame of that width.
+    const wrapper = join(outDir, 'lesson-360.html');
+    writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
+      '<title>nibunhou at 360 pixels</title></head><body style="margin: 0">' +
+      `<iframe src="${pageUrl}" title="nibunhou" style="display: block; border: 0; ` +
+      'width: 360px; height: 740px"></iframe></body></html>\n');
+    await engine.visit(pathToFileURL(wrapper).href);
+    await engine.frame('iframe');
+    framed = true;
+    await engine.waitFor("document.getElementById('status').textContent === 'running'", 10000);
+    await engine.click('#terminal');
+    await engine.type('0 5 q');
+    await engine.press('Enter');
+    await engine.waitFor("/^exit status/.test(document.getElementById('status').textContent)");
   }
   await new Promise((done) => setTimeout(done, 150));
   const r = await engine.evaluate(`(() => {
@@ -588,7 +601,9 @@ async function narrow(name, engine) {
       page: document.documentElement.scrollWidth };
   })()`);
   check(r.left >= 0 && r.right <= 360 && !r.wide && r.page <= 360,
-    `${name}: at 360 pixels the reason is whole and within the screen`, show(r));
+    `${name}: at 360 pixels the reason is whole and within the screen${framed ? ' (a frame)' : ''}`,
+    show(r));
+  if (framed) await engine.frame(null);
   if (name === 'chromium') {
     await run(engine, '0 5 q', false);
     await engine.evaluate("nibunhouSearch.select(3), document.getElementById('search-scroll')" +
