@@ -17,6 +17,7 @@
 // usage: node tests/page/lang.mjs PAGE.html [OUT_DIR]
 import { join } from 'node:path';
 import { commandLine, engineRun } from './harness.mjs';
+import { text } from './program_texts.mjs';
 import { dialogue, kLeft, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('lang');
@@ -112,14 +113,17 @@ function englishOnlyWords(texts) {
 const cjk = /[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]/;
 
 // The search's caption and its reason for stopping, made from the table the page shows.
-function searchTexts(texts, lang, rows) {
+function searchTexts(texts, lang, rows, reason) {
   const [r, next] = rows;
   const half = next.left === r.left && next.right === r.mid ? 'caption.next-left'
     : 'caption.next-right';
   return {
     caption: fill(texts, lang, 'caption', { step: 1, count: rows.length, left: r.cells[1],
-      right: r.cells[2], mid: r.cells[3], fmid: r.cells[4], next: { key: half } }),
-    stop: fill(texts, lang, 'stop.narrow', { n: rows.length, root: kRoot.trim() }),
+      right: r.cells[2], mid: r.cells[5], fmid: r.cells[6].replace(/^\+/, ''),
+      next: { key: half } }),
+    // The reason's values are the run's (web.lesson checks each): here its halvings and root.
+    stop: reason && reason.n === rows.length && text('root', reason.root) === kRoot
+      ? fill(texts, lang, 'reason.converged', reason) : `a reason for ${rows.length} halvings`,
     label: fill(texts, lang, 'step.label', { step: 1, count: rows.length }),
   };
 }
@@ -141,7 +145,8 @@ async function session(engine) {
     text: await engine.text('#status'),
     rows: await engine.evaluate(searchTable),
     caption: await engine.text('#search-caption'),
-    stop: await engine.text('#search-stop'),
+    stop: await engine.text('#search-reason'),
+    reason: JSON.parse(await engine.attribute('#search-reason', 'data-i18n-args')),
     label: await engine.text('#step-label'),
   };
 }
@@ -160,7 +165,7 @@ function checkSession(name, texts, lang, seen) {
   if (seen.rows.length < 2) {
     problems.push(`${seen.rows.length} rows`);
   } else {
-    const made = searchTexts(texts, lang, seen.rows);
+    const made = searchTexts(texts, lang, seen.rows, seen.reason);
     for (const part of ['caption', 'stop', 'label']) {
       if (spaced(seen[part]) !== spaced(made[part])) {
         problems.push(`${part} ${show(seen[part])}, expected ${show(made[part])}`);

@@ -200,7 +200,7 @@ if (flags.has('--figures')) {
         ran: window.ran,
         ready: at('nibunhou-search-ready') - at('nibunhou-run-end'),
         drawn: at('nibunhou-search-drawn') - at('nibunhou-run-end'),
-        rows: document.getElementById('search').tBodies[0].rows.length,
+        rows: document.querySelectorAll('#search tbody tr').length,
       };
     });
     if (t.rows !== limit.halvings) {

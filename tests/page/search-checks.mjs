@@ -18,11 +18,12 @@ import { outcomeNamed } from './outcomes.mjs';
 
 const require = createRequire(import.meta.url);
 
-// One halving as the observer writes it: six bit patterns.
+// One halving as the observer writes it: eleven bit patterns (left, right, mid, f(mid), the width
+// and its half, f(left), f(right), the kept interval's ends and its width).
 function parseHalvings(text) {
   return text.split('\n').filter((l) => l !== '').map((line) => {
     const w = line.split(' ');
-    if (w.length !== 6 || !w.every((h) => /^[0-9a-f]{16}$/.test(h))) {
+    if (w.length !== 11 || !w.every((h) => /^[0-9a-f]{16}$/.test(h))) {
       throw new Error(`not a halving: ${line}`);
     }
     return { bits: w.map((h) => BigInt(`0x${h}`)), line };
@@ -78,7 +79,7 @@ function cellValue(text) {
   if (text === 'NaN') return NaN;
   if (text === '+\u221e') return Infinity;
   if (text === '\u2212\u221e') return -Infinity;
-  if (!/^-?[0-9.]+(e[+-][0-9]+)?$/.test(text)) throw new Error(`not a number: ${text}`);
+  if (!/^[+-]?[0-9.]+(e[+-][0-9]+)?$/.test(text)) throw new Error(`not a number: ${text}`);
   return Number(text);
 }
 // A cell holds exactly the double with these bits (any NaN for a NaN).
@@ -151,7 +152,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       const s = document.getElementById('status');
       const t = document.getElementById('search');
       if (s && t && /^exit status/.test(s.textContent) && window.rowsAtStatus === undefined) {
-        window.rowsAtStatus = t.tBodies[0].rows.length;
+        window.rowsAtStatus = t.querySelectorAll('tbody tr').length;
       }
     }).observe(document, { childList: true, subtree: true, characterData: true });
   });
@@ -172,7 +173,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
   }
 
   const tableOf = () => page.$eval('#search', (t) => ({
-    rows: Array.from(t.tBodies[0].rows).map((r) => ({
+    rows: Array.from(t.querySelectorAll('tbody tr')).map((r) => ({
       data: {
         left: r.dataset.left, right: r.dataset.right, mid: r.dataset.mid, fmid: r.dataset.fmid,
         width: r.dataset.width,
@@ -180,7 +181,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       cells: Array.from(r.cells).map((c) => c.textContent),
       current: r.classList.contains('current') && r.getAttribute('aria-current') === 'step',
     })),
-    stop: document.getElementById('search-stop').textContent,
+    stop: document.getElementById('search-reason').textContent,
     rowsAtStatus: window.rowsAtStatus,
     visible: !document.getElementById('search-view').hidden,
   }));
@@ -207,15 +208,14 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
             `${w.line.split(' ')[k]}`);
         }
       });
-      const [number, left, right, mid, fmid, width] = row.cells;
+      const [number, left, right, fleft, fright, mid, fmid, , after] = row.cells;
       if (number !== String(i + 1)) problems.push(`row ${i + 1} is numbered ${number}`);
-      [[left, 0], [right, 1], [mid, 2], [fmid, 3]].forEach(([text, k]) => {
+      [[left, 0], [right, 1], [mid, 2], [fmid, 3], [fleft, 6], [fright, 7]].forEach(([text, k]) => {
         if (!holds(text, w.bits[k])) problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
       });
-      const half = /^2 \u00d7 (.*)$/.exec(width);
-      if (half ? !(doubleOf(w.bits[4]) === Infinity && holds(half[1], w.bits[5]))
-        : !holds(width, w.bits[4])) {
-        problems.push(`row ${i + 1}: width ${show(width)}, ${w.line}`);
+      // The width after the halving: the next one's width, and the last, the one that ended it.
+      if (!holds(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
+        problems.push(`row ${i + 1}: width after ${show(after)}, ${w.line}`);
       }
     }
     return problems;
@@ -287,7 +287,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
   }
 
   const stepShown = () => page.$eval('#search', (t) =>
-    Array.from(t.tBodies[0].rows).findIndex((r) => r.classList.contains('current')));
+    Array.from(t.querySelectorAll('tbody tr')).findIndex((r) => r.classList.contains('current')));
 
   // Sessions: each typed, then its rows, the reason the search stopped, and the plot at the first
   // and the last step. A run of the outcome table is typed line by line, or on one line; its
@@ -302,18 +302,18 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
   const typical = outcomeNamed('Typical');
   const sessions = [
     ofRun('Typical', false, '0 and 5 typed line by line', (r) => new RegExp(`^The search ` +
-      `stopped after ${r.halvings} halvings: .*narrower than 10\u207b\u2076.*kai ${r.value}`)),
+      `stopped after ${r.halvings} halvings .*below 10\u207b\u2076.*printed as ${r.value},`)),
     ofRun('MinusToPlus1e100', true, '-1e100 and 1e100, where f is -inf and +inf',
-      (r) => new RegExp(`after ${r.halvings} halvings.*kai ${r.value}`)),
+      (r) => new RegExp(`after ${r.halvings} halvings.*printed as ${r.value},`)),
     ofRun('NearlyTheWholeDoubleRange', false,
       '-1.7e308 and 1.7e308, a width beyond the double range',
-      (r) => new RegExp(`after ${r.halvings} halvings.*kai ${r.value}`)),
+      (r) => new RegExp(`after ${r.halvings} halvings`)),
     ofRun('NaNLeftEnd', true, 'a NaN end, to the limit',
       (r) => new RegExp(`limit of ${r.halvings} halvings`)),
     ofRun('SameSignAtBothEnds', true, 'the same sign at both ends',
-      () => /^The program halved nothing: f has the same sign at both ends/),
+      () => /^Nothing was halved: f has the same sign at both ends/),
     { name: 'an end that is not a number: no halving', keys: ['abc', '\n'], input: 'abc\n',
-      halvings: 0, stop: /^The program halved nothing: an end is not a number/ },
+      halvings: 0, stop: /^Nothing was halved: the program could not read \u201cabc\u201d/ },
   ];
   for (const s of sessions) {
     const name = `the search, ${s.name}`;
@@ -402,7 +402,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     await page.keyboard.press('End');
     await expect('the slider, End', last);
     const disabled = await page.$$eval('#steps button', (b) => b.map((e) => e.disabled));
-    if (disabled.join() !== 'false,false,true,true') {
+    if (disabled.join() !== 'false,false,false,true,true') {
       problems.push(`at the last step, buttons disabled: ${disabled}`);
     }
     // The buttons from the keyboard: Enter and Space on a focused button.

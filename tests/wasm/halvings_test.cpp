@@ -31,9 +31,10 @@ using property_streams::printable;
 using std::chrono::milliseconds;
 
 // One halving as the observer writes it: the bits of left, right, mid, f(mid), the width and
-// half of it.
+// half of it, f(left), f(right), the kept interval's left and right end and its width.
+constexpr int kFields = 11;
 struct Halving {
-  std::uint64_t bits[6] = {};
+  std::uint64_t bits[kFields] = {};
   std::string line;
 };
 
@@ -45,15 +46,13 @@ std::vector<Halving> halvings_of(const std::string& records) {
     if (end == std::string::npos) throw std::runtime_error("a halving without its newline");
     Halving h;
     h.line = records.substr(begin, end - begin);
-    int length = 0;
-    if (h.line.size() != 6 * 17 - 1 ||
-        std::sscanf(
-            h.line.c_str(),
-            "%16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64 " %16" SCNx64 "%n",
-            &h.bits[0], &h.bits[1], &h.bits[2], &h.bits[3], &h.bits[4], &h.bits[5], &length) != 6 ||
-        length != 6 * 17 - 1) {
-      throw std::runtime_error("not a halving: \"" + h.line + "\"");
+    bool good = h.line.size() == kFields * 17 - 1;
+    for (int k = 0; good && k < kFields; ++k) {
+      int length = 0;
+      good = std::sscanf(h.line.c_str() + 17 * k, "%16" SCNx64 "%n", &h.bits[k], &length) == 1 &&
+             length == 16 && (k == kFields - 1 || h.line[17 * k + 16] == ' ');
     }
+    if (!good) throw std::runtime_error("not a halving: \"" + h.line + "\"");
     all.push_back(h);
     begin = end + 1;
   }
@@ -94,6 +93,13 @@ void expect_consistent(const std::vector<Halving>& all) {
       const bool left_half = h.bits[0] == before.bits[0] && h.bits[1] == before.bits[2];
       const bool right_half = h.bits[0] == before.bits[2] && h.bits[1] == before.bits[1];
       EXPECT_TRUE(left_half || right_half) << "after " << before.line;
+      // The interval the halving before says it keeps, and its width, are this one's; f at its
+      // ends is f where the dialogue took them.
+      EXPECT_EQ(h.bits[0], before.bits[8]);
+      EXPECT_EQ(h.bits[1], before.bits[9]);
+      EXPECT_EQ(h.bits[4], before.bits[10]);
+      EXPECT_EQ(h.bits[6], left_half ? before.bits[6] : before.bits[3]);
+      EXPECT_EQ(h.bits[7], left_half ? before.bits[3] : before.bits[7]);
     }
   }
 }
@@ -102,7 +108,7 @@ void expect_consistent(const std::vector<Halving>& all) {
 void expect_the_same(const std::vector<Halving>& mine, const std::vector<Halving>& theirs) {
   ASSERT_EQ(mine.size(), theirs.size());
   for (size_t i = 0; i < mine.size(); ++i) {
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kFields; ++k) {
       ASSERT_EQ(mine[i].bits[k], theirs[i].bits[k])
           << "halving " << i + 1 << ", field " << k + 1 << "\n  page " << mine[i].line
           << "\n  x87  " << theirs[i].line;

@@ -58,35 +58,15 @@ var nibunhouTexts = (function () {
       'search-note': 'The values are the program\'s own, from its run: the doubles it stored, in ' +
         'decimal with the fewest digits that read back as the same double (each row also holds ' +
         'them exactly, as C\'s <code>%a</code> writes them). The width is the one the program ' +
-        'forms, in its 80-bit format, rounded to a double. Keys: <kbd>←</kbd> and <kbd>→</kbd> ' +
-        'a halving back or on, <kbd>Page Up</kbd> and <kbd>Page Down</kbd> ten, <kbd>Home</kbd> ' +
-        'and <kbd>End</kbd> the first and the last; or click a row.',
+        'forms after the halving, in its 80-bit format, rounded to a double; the digits that ' +
+        'the two ends share are marked.',
       'search-scroll': 'The halvings, one a row',
       'search-table': 'The halvings',
       'column.left': 'left',
       'column.right': 'right',
       'column.mid': 'midpoint',
       'column.fmid': 'f(midpoint)',
-      'column.width': 'width',
-      'stop.left': 'The search stopped: f is exactly zero at the left end.',
-      'stop.right': 'The search stopped: f is exactly zero at the right end.',
-      'stop.mid': 'The search stopped: f is exactly zero at a midpoint.',
-      'stop.narrow': 'The search stopped after {n} halvings: the interval that the last one ' +
-        'leaves is narrower than 10⁻⁶, and its midpoint is the answer, printed as “{root}”.',
-      'stop.narrow.one': 'The search stopped after {n} halving: the interval that the last one ' +
-        'leaves is narrower than 10⁻⁶, and its midpoint is the answer, printed as “{root}”.',
-      'stop.limit': 'The search stopped at the program’s limit of {n} halvings (“not syusoku”): ' +
-        'with an end that is infinite or not a number, the interval never becomes narrower ' +
-        'than 10⁻⁶.',
-      'stop.limit.one': 'The search stopped at the program’s limit of {n} halving (“not ' +
-        'syusoku”): with an end that is infinite or not a number, the interval never becomes ' +
-        'narrower than 10⁻⁶.',
-      'stop.unreadable': 'The program halved nothing: an end is not a number it could read ' +
-        '(“error ,suuji wo nyuuryoku site kudasai”).',
-      'stop.same-sign': 'The program halved nothing: f has the same sign at both ends, so there ' +
-        'is no change of sign between them to close in on (“error ,han-i wo minaosite ' +
-        'kudasai”).',
-      'stop.before': 'The program ended with exit status {status} before a search.',
+      'column.width': 'width after',
       'plot.left': 'left end',
       'plot.right': 'right end',
       'plot.mid': 'midpoint',
@@ -123,7 +103,49 @@ var nibunhouTexts = (function () {
       'link.long': 'The link’s {end} was not typed: it is {bytes} bytes long, and a link may ' +
         'give at most 200. The program waits at its first prompt.',
       'wide-hint': 'The program reads numbers in half-width characters, and “{typed}” holds ' +
-        'full-width ones (it was sent as typed). Type them half-width: “{half}”.'
+        'full-width ones (it was sent as typed). Type them half-width: “{half}”.',
+      // The lesson:
+      'reason.converged': 'The search stopped after {n} halvings (⌈log₂({w0} / 10⁻⁶)⌉ = ' +
+        '{predicted} predicted from the typed width {w0}), when the last halving, at {mid}, left ' +
+        'the interval from {kleft} to {kright}, {width} wide, below 10⁻⁶. The root lies in the ' +
+        'interval that it split, from {left} to {right}, so its midpoint {mid}, printed as ' +
+        '{root}, is within half that interval’s width, {half}, of the root; so the sixth ' +
+        'decimal depends on where the last interval falls (0 to 5 prints 4.119828, −1e100 to ' +
+        '1e100 prints 4.119829).',
+      'reason.limit': 'The search stopped at the program’s limit of {n} halvings without ' +
+        'converging: the ends read were {left} and {right}, and with an end that is infinite ' +
+        'or not a number (NaN), every midpoint is infinite or NaN too, so the interval never ' +
+        'becomes narrower than 10⁻⁶.',
+      'reason.range': 'Nothing was halved: f has the same sign at both ends, f({left}) = {fl} ' +
+        '({sl}) and f({right}) = {fr} ({sr}), so there is no change of sign between them to ' +
+        'close in on. Choose ends where f is negative at one and positive at the other.',
+      'reason.unreadable': 'Nothing was halved: the program could not read “{typed}” as two ' +
+        'numbers. It reads each end with C’s %lf, which takes decimal digits with a sign, a ' +
+        'point and an exponent (1e-3), hexadecimal (0x1p4), inf or nan, in half-width ' +
+        'characters.',
+      'reason.ended': 'Nothing was halved: the input ended before the program had read two ' +
+        'numbers.',
+      'sign.negative': 'negative',
+      'sign.positive': 'positive',
+      'sign.zero': 'zero',
+      'sign.nan': 'not a number',
+      'step.play': 'Play',
+      'step.pause': 'Pause',
+      'step.pace': 'Pace',
+      'pace.250': '4 a second',
+      'pace.500': '2 a second',
+      'pace.1000': '1 a second',
+      'pace.2000': '1 in 2 seconds',
+      'search-keys': 'Keys: <kbd>←</kbd> and <kbd>→</kbd> a halving back or on, <kbd>Page ' +
+        'Up</kbd> and <kbd>Page Down</kbd> ten, <kbd>Home</kbd> and <kbd>End</kbd> the first ' +
+        'and the last, <kbd>Space</kbd> plays and pauses; or click a row.',
+      'exact': 'Show the exact values (C’s <code>%a</code>)',
+      'csv': 'Save the table as CSV',
+      'column.fleft': 'f(left)',
+      'column.fright': 'f(right)',
+      'column.moves': 'moves',
+      'moves.left': 'left',
+      'moves.right': 'right'
     },
     ja: {
       'title': 'nibunhou：ブラウザで動く二分法',
@@ -163,31 +185,15 @@ var nibunhouTexts = (function () {
       'step.label': '{count} 回中 {step} 回目',
       'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。同じ ' +
         'double に読み戻せる最も短い 10 進数で示します（各行には、C の <code>%a</code> の書式に' +
-        'よる正確な値も入っています）。幅は、プログラムが 80 ビット形式で求めた値を double に' +
-        '丸めたものです。キー操作：<kbd>←</kbd> と <kbd>→</kbd> で一つ前・一つ次の二等分へ、' +
-        '<kbd>Page Up</kbd> と <kbd>Page Down</kbd> で 10 個ずつ、<kbd>Home</kbd> と ' +
-        '<kbd>End</kbd> で最初と最後へ移ります。行をクリックしても選べます。',
+        'よる正確な値も入っています）。幅は、二等分の後にプログラムが 80 ビット形式で求めた値を ' +
+        'double に丸めたものです。両端で共通する先頭の桁に印を付けています。',
       'search-scroll': '二等分の一覧（1 行に 1 回）',
       'search-table': '二等分の表',
       'column.left': '左端',
       'column.right': '右端',
       'column.mid': '中点',
       'column.fmid': 'f(中点)',
-      'column.width': '幅',
-      'stop.left': '左端で f がちょうど 0 になったため、探索は終わりました。',
-      'stop.right': '右端で f がちょうど 0 になったため、探索は終わりました。',
-      'stop.mid': '中点の一つで f がちょうど 0 になったため、探索は終わりました。',
-      'stop.narrow': '探索は {n} 回の二等分で終わりました。最後の二等分で残った区間の幅が ' +
-        '10⁻⁶ より狭くなり、その中点が答えとして「{root}」と出力されています。',
-      'stop.limit': '探索は、プログラムの上限である {n} 回の二等分で打ち切られました' +
-        '（「not syusoku」）。端が無限大か数でないため、区間の幅が 10⁻⁶ より狭くなることは' +
-        'ありません。',
-      'stop.unreadable': 'プログラムは一度も二等分しませんでした。端に、読み取れる数でないもの' +
-        'が入力されています（「error ,suuji wo nyuuryoku site kudasai」）。',
-      'stop.same-sign': 'プログラムは一度も二等分しませんでした。両端で f の符号が同じなので、' +
-        'その間に追い詰めるべき符号の変わり目がありません（「error ,han-i wo minaosite ' +
-        'kudasai」）。',
-      'stop.before': 'プログラムは探索の前に、終了ステータス {status} で終了しました。',
+      'column.width': '二等分後の幅',
       'plot.left': '左端',
       'plot.right': '右端',
       'plot.mid': '中点',
@@ -222,7 +228,47 @@ var nibunhouTexts = (function () {
       'link.long': 'リンクの{end}は入力しませんでした。長さが {bytes} バイトあり、リンクで渡せる' +
         'のは 200 バイトまでです。プログラムは最初の入力待ちのままです。',
       'wide-hint': 'プログラムが読めるのは半角の数字と記号です。「{typed}」には全角の文字が' +
-        '含まれています（入力どおりに送りました）。半角で「{half}」と入力してください。'
+        '含まれています（入力どおりに送りました）。半角で「{half}」と入力してください。',
+      // The lesson:
+      'reason.converged': '探索は {n} 回の二等分で終わりました（入力した幅 {w0} からの予想は ' +
+        '⌈log₂({w0} / 10⁻⁶)⌉ = {predicted} 回）。最後の二等分が {mid} で分けた後に残った区間は ' +
+        '{kleft} から {kright} まで、幅 {width} で 10⁻⁶ 未満です。根はその二等分が分けた区間 ' +
+        '{left} から {right} の中にあるので、中点 {mid}（出力は {root}）と根との差はその区間の' +
+        '幅の半分 {half} 以内です。そのため小数第 6 位は最後の区間の位置によって変わります' +
+        '（0 と 5 では 4.119828、−1e100 と 1e100 では 4.119829）。',
+      'reason.limit': '探索は、収束しないままプログラムの上限である {n} 回の二等分で打ち切られ' +
+        'ました。読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点も' +
+        'すべて無限大か NaN になり、区間の幅が 10⁻⁶ より狭くなることはありません。',
+      'reason.range': '二等分は行われませんでした。両端で f の符号が同じです。f({left}) = {fl}' +
+        '（{sl}）、f({right}) = {fr}（{sr}）なので、その間に追い詰めるべき符号の変わり目があり' +
+        'ません。一方で f が負、もう一方で正になる端を選んでください。',
+      'reason.unreadable': '二等分は行われませんでした。プログラムは「{typed}」を二つの数として' +
+        '読み取れませんでした。各端は C の %lf で読みます。読めるのは、符号・小数点・指数の付いた' +
+        '10 進数（1e-3）、16 進数（0x1p4）、inf、nan で、いずれも半角文字です。',
+      'reason.ended': '二等分は行われませんでした。プログラムが二つの数を読む前に入力が終わり' +
+        'ました。',
+      'sign.negative': '負',
+      'sign.positive': '正',
+      'sign.zero': 'ゼロ',
+      'sign.nan': '数でない',
+      'step.play': '再生',
+      'step.pause': '一時停止',
+      'step.pace': '速さ',
+      'pace.250': '1 秒に 4 回',
+      'pace.500': '1 秒に 2 回',
+      'pace.1000': '1 秒に 1 回',
+      'pace.2000': '2 秒に 1 回',
+      'search-keys': 'キー操作：<kbd>←</kbd> と <kbd>→</kbd> で一つ前・一つ次の二等分へ、' +
+        '<kbd>Page Up</kbd> と <kbd>Page Down</kbd> で 10 個ずつ、<kbd>Home</kbd> と ' +
+        '<kbd>End</kbd> で最初と最後へ移り、<kbd>Space</kbd> で再生と一時停止を切り替えます。' +
+        '行をクリックしても選べます。',
+      'exact': '正確な値を表示（C の <code>%a</code>）',
+      'csv': '表を CSV で保存',
+      'column.fleft': 'f(左端)',
+      'column.fright': 'f(右端)',
+      'column.moves': '動く端',
+      'moves.left': '左端',
+      'moves.right': '右端'
     }
   };
   // Each language's name in itself, for the switch.

@@ -155,7 +155,8 @@
     // The search, once the run is past it (at the closing prompt, or at its end), laid out
     // before the status says that the run has ended.
     performance.mark('nibunhou-run-end');
-    nibunhouSearch.show(result.halvings, transcript.textContent, result.status, compiled);
+    nibunhouSearch.show(result.halvings, transcript.textContent, result.status, compiled,
+      input.subarray(0, inputLength));
     performance.mark('nibunhou-search-ready');
     if (result.status !== null) finish(result.status, '');
   }
