@@ -90,6 +90,7 @@ endif()
 # switch to English in place (?lang=en in the address) and a session in English; in Chromium, the
 # browser's language ja-JP alone choosing Japanese. Absent engines are skipped, as in web.engines.
 nibunhou_engines_test(lang lang)
+nibunhou_engines_test(plots plots)
 # The page speaks the browser's language, and WebKit takes it from the locale (Chromium and
 # Firefox, as driven, say en-US): the sessions of web.engines, which read the English texts, and
 # web.lang run in the C locale, whatever the machine's.
