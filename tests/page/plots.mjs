@@ -50,6 +50,8 @@ const pageUrl = `${pathToFileURL(pagePath).href}?lang=en`;
 const require = createRequire(import.meta.url);
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
+// The same place, but for the engines' fractions of a pixel.
+const near = (a, b) => Math.abs(a - b) < 0.05;
 
 // ---- the page's own program, under node ------------------------------------------------------
 
@@ -392,7 +394,7 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
       if (z.samples[0][0] !== r.lo || z.samples[z.samples.length - 1][0] !== r.hi) {
         zeroProblems.push(`step ${k}: the zoom's samples from ${z.samples[0][0]}`);
       }
-      if (p.captionHeight !== first.captionHeight || p.stepsTop !== first.stepsTop) {
+      if (!near(p.captionHeight, first.captionHeight) || !near(p.stepsTop, first.stepsTop)) {
         placeProblems.push(`step ${k}: caption ${p.captionHeight} px high, the steps at ${p.stepsTop}; at the first ${first.captionHeight}, ${first.stepsTop}`);
       }
       if (k === 3 && name === 'chromium') {
@@ -544,9 +546,14 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
       for (const input of ['0 5 q', '-1e100 1e100 q']) {
         await openAt(width);
         await run(input);
+        let first = null;
         for (const at of ['first', 'last']) {
           if (at === 'last') await engine.click('#step-last');
           const p = await snap();
+          first = first || p;
+          if (!near(p.captionHeight, first.captionHeight) || !near(p.stepsTop, first.stepsTop)) {
+            wProblems.push(`${width} px, ${input}: the caption ${first.captionHeight} px high at the first step, ${p.captionHeight} at the last; the steps at ${first.stepsTop}, ${p.stepsTop}`);
+          }
           for (const v of ['overview', 'zoom']) {
             wProblems.push(...overlapProblems(`${width} px, ${input}, ${at} step, ${v}`, p[v]));
             const sizes = [...new Set(p[v].texts.map((t) => t.size))];
@@ -557,11 +564,12 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
         }
       }
     }
-    check(wProblems.length === 0, `${name}: at 320, 360, 1280 and 1920 pixels no label over another or out of its picture, labels of 12 px`,
+    check(wProblems.length === 0, `${name}: at 320, 360, 1280 and 1920 pixels no label over another or out of its picture, labels of 12 px, the caption's height the same at the first and last step`,
       wProblems.slice(0, 8).join('\n  '));
-    // --plot-font at 24 px, as presentation mode sets it: the labels 24 px on the screen.
+    // --plot-font at 24 px, as presentation mode sets it (no resize): the labels 24 px on the
+    // screen.
     await engine.evaluate(`(document.documentElement.style.setProperty('--plot-font', '24px'),
-      dispatchEvent(new Event('resize')), true)`);
+      document.documentElement.setAttribute('data-view', 'present'), true)`);
     await sleep(300);
     await engine.evaluate(frames);
     const big = await snap();

@@ -97,8 +97,8 @@ var nibunhouTexts = (function () {
       'plot.description': 'f over the interval from {lo} to {hi}, with its ends and its ' +
         'midpoint {mid} marked; f at the midpoint is {fmid}.',
       'caption': 'Halving {step} of {count}: the interval from {left} to {right}, its midpoint ' +
-        '{mid}, f(midpoint) = {fmid}. {next} f is drawn from the program’s own f; where it is ' +
-        '+∞, −∞ or NaN, it is marked in that lane, above or below the frame.',
+        '{mid}, f(midpoint) = {fmid}. {next} f is the program’s own; +∞, −∞ and NaN have lanes ' +
+        'of their own.',
       'caption.next-left': 'The next halving keeps the half between the left end and the ' +
         'midpoint (shaded): the right end moves to the midpoint.',
       'caption.next-right': 'The next halving keeps the half between the midpoint and the right ' +
@@ -116,12 +116,12 @@ var nibunhouTexts = (function () {
         'intervals so far, each within the one before.',
       'plot.view.first': 'The overview: f over the first interval, {lo} to {hi}, on one scale ' +
         'at every step. The zoom follows the interval, its magnification at its top right.',
-      'plot.view.root': 'f is {fl} and {fr} at the ends of the first interval, {left} to ' +
-        '{right}, beyond what can be drawn. The overview shows f around the root: over halving ' +
-        '{k}’s interval, {lo} to {hi}, the first of the program’s intervals within −10 to 10 ' +
-        '(the view of the plot below), which holds the root and every later interval.',
-      'plot.view.window': 'No interval of this run can be drawn (f is {fl} and {fr} at the ' +
-        'first one’s ends, {left} and {right}): the overview shows f from −10 to 10.',
+      'plot.view.root': 'f is {fl} and {fr} at the first interval’s ends, {left} and {right}, ' +
+        'beyond drawing. The overview shows f around the root, over halving {k}’s interval, ' +
+        '{lo} to {hi}: the first of the program’s intervals within −10 to 10 (the plot below), ' +
+        'which holds the root and every later interval.',
+      'plot.view.window': 'No interval of this run can be drawn (f is {fl} and {fr} at {left} ' +
+        'and {right}): the overview shows f from −10 to 10.',
       'legend.curve': 'f, from the program’s own f',
       'legend.end': 'an end of the interval',
       'legend.mid': 'the midpoint, dashed where it stands on x',
@@ -204,8 +204,8 @@ var nibunhouTexts = (function () {
       'plot.description': '{lo} から {hi} までの区間での f のグラフ。両端と中点 {mid} に印を' +
         '付けています。中点での f の値は {fmid} です。',
       'caption': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 {mid}、' +
-        'f(中点) = {fmid}。{next}f はプログラム自身の f で描いています。f が +∞、−∞、NaN に' +
-        'なるところは、枠の上や下のその値の帯に印を付けています。',
+        'f(中点) = {fmid}。{next}f はプログラム自身の f です。+∞、−∞、NaN はそれぞれの帯に' +
+        '示します。',
       'caption.next-left': '次の二等分では、左端と中点の間の半分（網掛け）を残し、右端が中点に' +
         '移ります。',
       'caption.next-right': '次の二等分では、中点と右端の間の半分（網掛け）を残し、左端が中点に' +
@@ -221,10 +221,9 @@ var nibunhouTexts = (function () {
       'plot.overview-description': '{lo} から {hi} までの f（目盛りは固定）と、ここまでの {n} 個の区間。',
       'plot.view.first': '全体図は最初の区間（{lo} から {hi} まで）での f を同じ目盛りで示します。' +
         '拡大図は区間に合わせて動き、倍率を右上に示します。',
-      'plot.view.root': '最初の区間（{left} から {right} まで）の両端での f は {fl} と {fr} で、描け' +
-        'る範囲を超えています。全体図は根のまわり、{k} 回目の二等分の区間（{lo} から {hi} まで）' +
-        'での f を示します。−10 から 10（下のグラフの範囲）に収まる最初の区間で、根もそれ以降の' +
-        '区間もこの中にあります。',
+      'plot.view.root': '最初の区間の両端 {left}、{right} での f は {fl} と {fr} で、描けません。' +
+        '全体図は根のまわり、{k} 回目の二等分の区間（{lo} から {hi} まで）での f を示します。' +
+        '−10 から 10（下のグラフの範囲）に収まる最初の区間で、根もそれ以降の区間もこの中にあります。',
       'plot.view.window': 'この実行の区間はどれも描けません（最初の区間 {left}、{right} の両端での ' +
         'f は {fl} と {fr}）。全体図は −10 から 10 までの f を示します。',
       'legend.curve': 'f（プログラム自身の f）',

@@ -125,7 +125,7 @@ var nibunhouPlot = (function () {
       svg.appendChild(el('rect', { x: lay.x0, y: lay[b[0]], width: lay.x1 - lay.x0,
         height: lay.lane, 'class': 'lane lane-' + b[0] }));
       svg.appendChild(el('text', { x: lay.x0 - 9, y: lay[b[0]] + lay.lane / 2 + 0.35 * fs,
-        'class': 'tick end lane-label' }, b[1]));
+        'class': 'tick end' }, b[1]));
     });
     svg.appendChild(el('rect', { x: lay.x0, y: lay.y0, width: lay.x1 - lay.x0,
       height: lay.y1 - lay.y0, 'class': 'frame' }));
@@ -377,7 +377,7 @@ var nibunhouPlot = (function () {
       [L.t('plot.no-interval'), L.t('plot.left') + ' ' + decimal(r.left),
         L.t('plot.right') + ' ' + decimal(r.right), L.t('plot.mid') + ' ' + decimal(r.mid),
         L.t('column.fmid') + ' ' + decimal(r.fmid)].forEach(function (t, i) {
-        zoom.appendChild(el('text', { x: lay.x0 + 6, y: lay.y0 + (1.5 * i + 1.3) * lay.fs,
+        zoom.appendChild(el('text', { x: 4, y: lay.y0 + (1.5 * i + 1.3) * lay.fs,
           'class': 'note' }, t));
       });
       drawStep(layers, lay, none, r, rows[step + 1], fAt, decimal);
@@ -409,7 +409,7 @@ var nibunhouPlot = (function () {
     } else {
       zoom.removeAttribute('data-magnification');
     }
-    zoom.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick start' },
+    zoom.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick' },
       decimal(lo)));
     zoom.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end' }, decimal(hi)));
     var midText = L.t('plot.mid') + ' ' + decimal(r.mid);
@@ -435,24 +435,39 @@ var nibunhouPlot = (function () {
       mid: wide, fmid: wide, next: { key: longest } });
   }
 
+  function measure() {
+    width = Math.max(240, Math.floor(overview.parentNode.clientWidth || 600));
+    font = parseFloat(getComputedStyle(overview).fontSize) || 12;
+  }
+  // Drawn again when the sizes change (presentation mode).
+  var last = null;
+  function again() {
+    var was = width + ' ' + font;
+    if (!last || !zoom.getClientRects().length) return;
+    measure();
+    if (was !== width + ' ' + font) draw.apply(null, last);
+  }
+  var later = function () { requestAnimationFrame(again); };
+  if (window.ResizeObserver) new ResizeObserver(later).observe(overview.parentNode);
+  new MutationObserver(later).observe(
+    document.documentElement, { attributes: true, attributeFilter: ['data-view', 'style', 'class'] });
+
+  // Halving step (from 0) of rows; getF() gives f.
+  function draw(rows, step, getF, decimal) {
+    last = [rows, step, getF, decimal];
+    var fAt = getF();
+    var key = width + ' ' + font + ' ' + L.language();
+    if (!run || run.rows !== rows || run.key !== key) run = drawOverview(rows, fAt, decimal);
+    stepOverview(run, step, fAt, decimal);
+    drawZoom(rows, step, fAt, decimal);
+    writeCaption(rows, step, decimal);
+  }
+
   return {
-    // Each picture's width and the labels' size, for the next draw.
-    measure: function () {
-      var box = overview.parentNode;
-      width = Math.max(240, Math.floor(box.clientWidth || 600));
-      font = parseFloat(getComputedStyle(overview).fontSize) || 12;
-    },
-    // Halving `step` (from 0) of `rows`; getF() gives the program's f.
-    draw: function (rows, step, getF, decimal) {
-      var fAt = getF();
-      var key = width + ' ' + font + ' ' + L.language();
-      if (!run || run.rows !== rows || run.key !== key) run = drawOverview(rows, fAt, decimal);
-      stepOverview(run, step, fAt, decimal);
-      drawZoom(rows, step, fAt, decimal);
-      writeCaption(rows, step, decimal);
-    },
+    measure: measure,
+    draw: draw,
     clear: function () {
-      run = null;
+      run = last = null;
       overview.replaceChildren();
       zoom.replaceChildren();
     }

@@ -32,7 +32,6 @@ var nibunhouSearch = (function () {
   var f = null;       // the module's f, once an instance is made
   var compiledModule = null;
   var shown = null;    // the halvings shown, as the program wrote them
-  // The plots' width, measured before the table is filled.
   function measure() { nibunhouPlot.measure(); }
 
   // ---- the values, as the program wrote them ----------------------------------------------
@@ -145,7 +144,7 @@ var nibunhouSearch = (function () {
     body.innerHTML = html.join('');
   }
 
-  // ---- the plot (web/page/plot.js) ------------------------------------------------------
+  // ---- the plot: web/page/plot.js
 
   function drawPlot() { nibunhouPlot.draw(rows, step, moduleF, decimal); }
 
