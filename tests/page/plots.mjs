@@ -275,6 +275,7 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
   const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
     'requestAnimationFrame(() => done(true))))';
   let framed = false;
+  let wrappers = 0;
   const errors = [];
   // The script errors of the document shown, kept before it is left; then a new document's.
   async function harvest() {
@@ -307,7 +308,9 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
       `<title>nibunhou at ${width} pixels</title></head><body style="margin: 0">` +
       `<iframe src="${pageUrl}" title="nibunhou" style="display: block; border: 0; ` +
       `width: ${width}px; height: 1000px"></iframe></body></html>\n`);
-    await engine.visit(pathToFileURL(wrapper).href);
+    // (A query of its own each time: the document left behind must not pass for the new one.)
+    wrappers += 1;
+    await engine.visit(`${pathToFileURL(wrapper).href}?${wrappers}`);
     await engine.frame('iframe');
     framed = true;
     await engine.waitFor(`${byId('transcript')}.textContent !== ''`, 10000);

@@ -38,7 +38,7 @@ var nibunhouPlot = (function () {
     return w * font;
   }
 
-  // Ticks at round numbers between lo and hi, about `count` of them.
+  // About `count` round ticks in lo..hi.
   function ticks(lo, hi, count) {
     var span = hi / 2 - lo / 2;
     if (!(span > 0) || !isFinite(span)) return [];
@@ -113,12 +113,12 @@ var nibunhouPlot = (function () {
       if (v !== v) return lay.nan + lay.lane / 2;
       return lay.y1 - (lay.y1 - lay.y0) * ((v / 2 - ylo / 2) / (yhi / 2 - ylo / 2));
     };
-    // Pixels per half unit of x (finite over the widest interval).
+    // (Half units: finite over the widest interval.)
     s.perHalf = (lay.x1 - lay.x0) / (hi / 2 - lo / 2);
     return s;
   }
 
-  // What depends on the scale alone: lanes, frame, ticks, f, its zeros.
+  // Lanes, frame, ticks, f and its zeros.
   function drawFrame(svg, lay, s, kind) {
     var fs = lay.fs;
     [['nan', 'NaN'], ['pos', '+∞'], ['neg', '−∞']].forEach(function (b) {
@@ -195,7 +195,7 @@ var nibunhouPlot = (function () {
     }
   }
 
-  // The ends and the midpoint, f's signs there, and the half the next halving keeps.
+  // Marks, f's signs and the kept half.
   function drawStep(layers, lay, s, r, next, fAt, decimal) {
     var marks = [
       { role: 'left', x: r.left, hex: r.hex.left, f: fAt(r.left), name: L.t('plot.left') },
@@ -275,19 +275,14 @@ var nibunhouPlot = (function () {
   // Interval k's bar, clipped to the view.
   function bar(lay, s, r, k) {
     var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
-    var g = el('rect', { 'data-step': k, 'class': 'interval', y: lay.strip, height: lay.stripH });
-    if (!(lo <= hi) || lo > s.hi || hi < s.lo) {
-      g.setAttribute('data-placed', 'no');
-      g.setAttribute('x', lay.x0);
-      g.setAttribute('width', 0);
-      return g;
+    var a = lay.x0, w = 0, placed = lo <= hi && lo <= s.hi && hi >= s.lo;
+    if (placed) {
+      a = lo <= s.lo ? lay.x0 : s.px(lo);
+      w = Math.max(0, (hi >= s.hi ? lay.x1 : s.px(hi)) - a);
     }
-    var a = lo <= s.lo ? lay.x0 : s.px(lo), b = hi >= s.hi ? lay.x1 : s.px(hi);
-    g.setAttribute('data-placed', 'yes');
-    if (lo < s.lo || hi > s.hi) g.setAttribute('data-clipped', 'yes');
-    g.setAttribute('x', a);
-    g.setAttribute('width', Math.max(0, b - a));
-    return g;
+    return '<rect data-step="' + k + '" class="interval" y="' + lay.strip + '" height="' +
+      lay.stripH + '" x="' + a + '" width="' + w + '" data-placed="' + (placed ? 'yes' : 'no') +
+      (placed && (lo < s.lo || hi > s.hi) ? '" data-clipped="yes' : '') + '"/>';
   }
 
   function layersOf(svg) {
@@ -333,13 +328,15 @@ var nibunhouPlot = (function () {
 
   function stepOverview(o, step, fAt, decimal) {
     // Bars added or removed, the others kept.
-    while (o.shown < step + 1) {
-      o.nested.appendChild(bar(o.lay, o.s, o.rows[o.shown], o.shown + 1));
-      o.shown++;
-    }
-    while (o.shown > step + 1) {
-      o.nested.removeChild(o.nested.lastChild);
-      o.shown--;
+    var added = [];
+    for (; o.shown < step + 1; o.shown++) added.push(bar(o.lay, o.s, o.rows[o.shown], o.shown + 1));
+    if (added.length) o.nested.insertAdjacentHTML('beforeend', added.join(''));
+    if (o.shown > step + 1) {
+      var range = document.createRange();
+      range.setStartAfter(o.nested.children[step]);
+      range.setEndAfter(o.nested.lastChild);
+      range.deleteContents();
+      o.shown = step + 1;
     }
     var last = o.nested.lastChild;
     var placed = last.getAttribute('data-placed') === 'yes';
