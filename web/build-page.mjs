@@ -5,7 +5,8 @@
 //   gnuplot's SVG of the plot pipe's command, and the command itself for the caption;
 //   the port's web/port/run.js, which makes each run of the program;
 //   the page's own scripts (web/page/): terminal.js, which carries the bytes between the program
-//   and the terminal, search.js, which lays out the halvings it made, and i18n.js, the page's
+//   and the terminal, search.js, which lays out the halvings it made, plot.js, which draws them,
+//   and i18n.js, the page's
 //   own texts in English and Japanese, whose English must be what page.html says where it has a
 //   key.
 // usage: node web/build-page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
@@ -86,6 +87,7 @@ const parts = {
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
   RUN_JS: own(join(here, 'port', 'run.js')),
+  PLOT_JS: own(join(pageDir, 'plot.js')),
   SEARCH_JS: own(join(pageDir, 'search.js')),
   TERMINAL_JS: own(join(pageDir, 'terminal.js')),
   I18N_JS: own(join(pageDir, 'i18n.js')),

@@ -83,6 +83,7 @@ nibunhou_engines_test(lesson)
 set_property(TEST web.lesson APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+nibunhou_engines_test(plots)
 # The page speaks the browser's language, and WebKit takes it from the locale (Chromium and
 # Firefox, as driven, say en-US): web.engines, which reads the English texts, and web.lang run in
 # the C locale, whatever the machine's.
@@ -91,5 +92,4 @@ set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF
 # The browser tests are the longest of the suite: started first, they run beside the many short
 # ones instead of after them, where the last of them would keep one core busy alone.
 set_tests_properties(web.page web.engines web.look web.phone web.lang web.classroom web.lesson
-  PROPERTIES
-  COST 1000)
+  web.plots PROPERTIES COST 1000)

@@ -221,7 +221,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     return problems;
   }
 
-  const plotOf = () => page.$eval('#search-plot svg', (svg) => {
+  const plotOf = () => page.$eval('#search-zoom', (svg) => {
     const frame = svg.querySelector('.frame');
     const marks = {};
     svg.querySelectorAll('.mark').forEach((g) => {
@@ -236,7 +236,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       marks,
       samples: svg.dataset.samples || '',
       curve: svg.querySelector('.curve') !== null,
-      infPos: count('inf-pos'), infNeg: count('inf-neg'), nan: count('nan'),
+      infPos: count('in-pos'), infNeg: count('in-neg'), nan: count('in-nan'),
       fonts: Array.from(svg.querySelectorAll('text')).map((t) =>
         parseFloat(getComputedStyle(t).fontSize)),
     };
@@ -248,7 +248,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     const p = await plotOf();
     const w = want[step];
     const problems = [];
-    if (p.step !== step) problems.push(`the plot shows step ${p.step + 1}, not ${step + 1}`);
+    if (p.step !== step + 1) problems.push(`the plot shows step ${p.step}, not ${step + 1}`);
     for (const [name, k] of [['left', 0], ['right', 1], ['mid', 2]]) {
       if (!p.marks[name] || (isNanBits(w.bits[k]) ? p.marks[name].x !== 'nan' &&
         p.marks[name].x !== '-nan' : hexFloatBits(p.marks[name].x) !== w.bits[k])) {
@@ -363,9 +363,9 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       const plotStep = (await plotOf()).step;
       const slider = await page.$eval('#step-slider', (e) => Number(e.value));
       const label = await page.$eval('#step-label', (e) => e.textContent);
-      if (shown !== want || plotStep !== want || slider !== want + 1 ||
+      if (shown !== want || plotStep !== want + 1 || slider !== want + 1 ||
         label !== `halving ${want + 1} of ${typical.halvings}`) {
-        problems.push(`${what}: row ${shown + 1}, plot ${plotStep + 1}, slider ${slider}, ` +
+        problems.push(`${what}: row ${shown + 1}, plot ${plotStep}, slider ${slider}, ` +
           `${show(label)}; expected ${want + 1}`);
       }
     };
@@ -429,7 +429,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       await p.click('#terminal');
       await p.keyboard.type('0 5 q');
       await p.keyboard.press('Enter');
-      await p.waitForFunction(() => document.getElementById('search-plot').firstChild);
+      await p.waitForFunction(() => document.getElementById('search-zoom').firstChild);
       await p.click('#step-next');
       await p.click('#step-next');
       await p.$eval('#search-scroll', (e) => { e.scrollTop = 0; });
@@ -437,7 +437,8 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
       const wide = await p.evaluate(() => document.documentElement.scrollWidth);
       // Found and read in one go: the plot may be drawn again in between two calls (the
       // screenshot's scrolling), which leaves the elements that the first found out of the page.
-      const fonts = await p.evaluate(() => [...document.querySelectorAll('#search-plot text')]
+      const fonts = await p.evaluate(() => [...document.querySelectorAll(
+        '#search-overview text, #search-zoom text')]
         .map((e) => parseFloat(getComputedStyle(e).fontSize)));
       if (width === 360) {
         check(wide <= 360 && Math.min(...fonts) >= 11,

@@ -77,11 +77,12 @@ var nibunhouTexts = (function () {
       'plot.description': 'f over the interval from {lo} to {hi}, with its ends and its ' +
         'midpoint {mid} marked; f at the midpoint is {fmid}.',
       'caption': 'Halving {step} of {count}: the interval from {left} to {right}, its midpoint ' +
-        '{mid}, f(midpoint) = {fmid}. {next} f is drawn from the program’s own f; where it is ' +
-        '+∞ or −∞, the band above or below the plot is marked, and where it is NaN, the band ' +
-        'above in grey.',
-      'caption.next-left': 'The next halving splits the left half, up to the midpoint.',
-      'caption.next-right': 'The next halving splits the right half, from the midpoint.',
+        '{mid}, f(midpoint) = {fmid}. {next} f is the program’s own; +∞, −∞ and NaN have lanes ' +
+        'of their own.',
+      'caption.next-left': 'The next halving keeps the half between the left end and the ' +
+        'midpoint (shaded): the right end moves to the midpoint.',
+      'caption.next-right': 'The next halving keeps the half between the midpoint and the right ' +
+        'end (shaded): the left end moves to the midpoint.',
       'caption.last': 'This is the last halving.',
       'plot-heading': 'The plot',
       'plot-caption': 'The plot command\'s own picture: what gnuplot draws from the program\'s ' +
@@ -145,7 +146,28 @@ var nibunhouTexts = (function () {
       'column.fright': 'f(right)',
       'column.moves': 'moves',
       'moves.left': 'left',
-      'moves.right': 'right'
+      'moves.right': 'right',
+      // The plots:
+      'plot.overview': 'Overview, on one scale',
+      'plot.zoom': 'Zoom, on the interval shown',
+      'plot.overview-description': 'f from {lo} to {hi}, on one scale; beneath it the {n} ' +
+        'intervals so far, each within the one before.',
+      'plot.view.first': 'The overview: f over the first interval, {lo} to {hi}, on one scale ' +
+        'at every step. The zoom follows the interval, its magnification at its top right.',
+      'plot.view.root': 'f is {fl} and {fr} at the first interval’s ends, {left} and {right}, ' +
+        'beyond drawing. The overview shows f around the root, over halving {k}’s interval, ' +
+        '{lo} to {hi}: the first of the program’s intervals within −10 to 10 (the plot below), ' +
+        'which holds the root and every later interval.',
+      'plot.view.window': 'No interval of this run can be drawn (f is {fl} and {fr} at {left} ' +
+        'and {right}): the overview shows f from −10 to 10.',
+      'legend.curve': 'f, from the program’s own f',
+      'legend.end': 'an end of the interval',
+      'legend.mid': 'the midpoint, dashed where it stands on x',
+      'legend.signs': '+, − or 0 below the frame: the sign of f at the mark above',
+      'legend.kept': 'the half the next halving keeps',
+      'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
+      'legend.intervals': 'the intervals so far, each within the one before',
+      'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that'
     },
     ja: {
       'title': 'nibunhou：ブラウザで動く二分法',
@@ -204,10 +226,12 @@ var nibunhouTexts = (function () {
       'plot.description': '{lo} から {hi} までの区間での f のグラフ。両端と中点 {mid} に印を' +
         '付けています。中点での f の値は {fmid} です。',
       'caption': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 {mid}、' +
-        'f(中点) = {fmid}。{next}f はプログラム自身の f で描いています。f が +∞ や −∞ になる' +
-        'ところはグラフの上や下の帯に、NaN になるところは上の帯に灰色で印を付けています。',
-      'caption.next-left': '次の二等分では、中点までの左半分を分けます。',
-      'caption.next-right': '次の二等分では、中点からの右半分を分けます。',
+        'f(中点) = {fmid}。{next}f はプログラム自身の f です。+∞、−∞、NaN はそれぞれの帯に' +
+        '示します。',
+      'caption.next-left': '次の二等分では、左端と中点の間の半分（網掛け）を残し、右端が中点に' +
+        '移ります。',
+      'caption.next-right': '次の二等分では、中点と右端の間の半分（網掛け）を残し、左端が中点に' +
+        '移ります。',
       'caption.last': 'これが最後の二等分です。',
       'plot-heading': 'グラフ',
       'plot-caption': 'プロットコマンド自身の図です。プログラムのプロットコマンド',
@@ -268,7 +292,26 @@ var nibunhouTexts = (function () {
       'column.fright': 'f(右端)',
       'column.moves': '動く端',
       'moves.left': '左端',
-      'moves.right': '右端'
+      'moves.right': '右端',
+      // The plots:
+      'plot.overview': '全体図（目盛りは固定）',
+      'plot.zoom': '拡大図（表示中の区間）',
+      'plot.overview-description': '{lo} から {hi} までの f（目盛りは固定）と、ここまでの {n} 個の区間。',
+      'plot.view.first': '全体図は最初の区間（{lo} から {hi} まで）での f を同じ目盛りで示します。' +
+        '拡大図は区間に合わせて動き、倍率を右上に示します。',
+      'plot.view.root': '最初の区間の両端 {left}、{right} での f は {fl} と {fr} で、描けません。' +
+        '全体図は根のまわり、{k} 回目の二等分の区間（{lo} から {hi} まで）での f を示します。' +
+        '−10 から 10（下のグラフの範囲）に収まる最初の区間で、根もそれ以降の区間もこの中にあります。',
+      'plot.view.window': 'この実行の区間はどれも描けません（最初の区間 {left}、{right} の両端での ' +
+        'f は {fl} と {fr}）。全体図は −10 から 10 までの f を示します。',
+      'legend.curve': 'f（プログラム自身の f）',
+      'legend.end': '区間の端',
+      'legend.mid': '中点（破線はその x の位置）',
+      'legend.signs': '枠の下の +、−、0：その上の印での f の符号',
+      'legend.kept': '次の二等分で残す半分',
+      'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
+      'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中）',
+      'legend.lanes': 'f が +∞、−∞、NaN になるところの帯'
     }
   };
   // Each language's name in itself, for the switch.

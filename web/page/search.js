@@ -3,15 +3,13 @@
 // descriptor 3, with the bits of the interval's ends, its midpoint, f at the three, the interval's
 // width, the half it keeps and that half's width. This script only lays those values out: why the
 // search stopped (#search-reason), the table (#search), with each double in decimal and as C's
-// %a writes it (the GNU C library's form), a CSV of it, and a plot of f over the interval of the
-// chosen halving, drawn from the program's own f (the module's export nibunhou_f, in an instance
-// of its own that never runs main). No value of the search is worked out here: what the page
+// %a writes it (the GNU C library's form), a CSV of it, and the plots of the chosen halving
+// (web/page/plot.js), drawn from the program's own f (the module's export nibunhou_f, in an
+// instance of its own that never runs main). No value of the search is worked out here: what the page
 // says of the outcome comes from the exit status and the halvings, never from the program's texts.
 var nibunhouSearch = (function () {
   'use strict';
 
-  var kSamples = 240;  // points of f a plot draws, at most
-  var SVG = 'http://www.w3.org/2000/svg';
   var L = nibunhouTexts;  // the page's texts (web/i18n.js)
 
   var section = document.getElementById('search-section');
@@ -27,8 +25,6 @@ var nibunhouSearch = (function () {
   var play = document.getElementById('step-play');
   var pace = document.getElementById('step-pace');
   var columnStyle = document.getElementById('search-columns');
-  var plot = document.getElementById('search-plot');
-  var caption = document.getElementById('search-caption');
   var steps = document.getElementById('steps');
   var slider = document.getElementById('step-slider');
   var label = document.getElementById('step-label');
@@ -47,8 +43,7 @@ var nibunhouSearch = (function () {
   var f = null;       // the module's f, once an instance is made
   var compiledModule = null;
   var shown = null;    // the halvings shown, as the program wrote them
-  var plotWidth = 600; // the plot's width in CSS pixels, measured before the table is filled
-  function measure() { plotWidth = Math.max(280, Math.round(plot.clientWidth || 600)); }
+  function measure() { nibunhouPlot.measure(); }
 
   // ---- the values, as the program wrote them ----------------------------------------------
 
@@ -317,177 +312,9 @@ var nibunhouSearch = (function () {
     mark(step, true);
   });
 
-  // ---- the plot ---------------------------------------------------------------------------
+  // ---- the plots: web/page/plot.js -------------------------------------------------
 
-  function el(name, attributes, text) {
-    var e = document.createElementNS(SVG, name);
-    for (var k in attributes) e.setAttribute(k, attributes[k]);
-    if (text !== undefined) e.textContent = text;
-    return e;
-  }
-
-  // Ticks at round numbers between lo and hi, about `count` of them.
-  function ticks(lo, hi, count) {
-    var span = hi / 2 - lo / 2;
-    if (!(span > 0) || !isFinite(span)) return [lo, hi];
-    var raw = 2 * span / count;
-    var power = Math.pow(10, Math.floor(Math.log10(raw)));
-    var unit = [1, 2, 5, 10].map(function (m) { return m * power; })
-      .filter(function (u) { return u >= raw; })[0] || 10 * power;
-    var out = [];
-    for (var t = Math.ceil(lo / unit) * unit; t <= hi && out.length < 20; t += unit) {
-      out.push(Math.abs(t) < unit * 1e-9 ? 0 : t);
-    }
-    return out;
-  }
-  function tickText(v) {
-    if (v === 0) return '0';
-    var a = Math.abs(v);
-    var s = (a >= 1e5 || a < 1e-3) ? v.toExponential(1) : String(Number(v.toPrecision(4)));
-    return s.replace('-', '\u2212').replace('e+', 'e');
-  }
-
-  function drawPlot() {
-    var r = rows[step];
-    var width = plotWidth;
-    var height = Math.round(Math.min(380, Math.max(240, width * 0.55)));
-    var m = { left: 58, right: 14, top: 30, bottom: 64 };
-    var x0 = m.left, x1 = width - m.right, y0 = m.top, y1 = height - m.bottom;
-    var svg = el('svg', {
-      width: width, height: height, viewBox: '0 0 ' + width + ' ' + height, role: 'img',
-      'class': 'search-plot', 'data-step': step
-    });
-    var lo = Math.min(r.left, r.right);
-    var hi = Math.max(r.left, r.right);
-    var description;
-
-    // The bands where f is +inf (top) and -inf (bottom), and NaN (a row of grey marks).
-    svg.appendChild(el('rect', { x: x0, y: y0 - 14, width: x1 - x0, height: 8, 'class': 'band' }));
-    svg.appendChild(el('rect', { x: x0, y: y1 + 6, width: x1 - x0, height: 8, 'class': 'band' }));
-    svg.appendChild(el('text', { x: x0 - 6, y: y0 - 6, 'class': 'tick end' }, '+\u221e'));
-    svg.appendChild(el('text', { x: x0 - 6, y: y1 + 15, 'class': 'tick end' }, '\u2212\u221e'));
-    svg.appendChild(el('rect', { x: x0, y: y0, width: x1 - x0, height: y1 - y0, 'class': 'frame' }));
-
-    var marks = [
-      { role: 'left', x: r.left, hex: r.hex.left, name: L.t('plot.left') },
-      { role: 'right', x: r.right, hex: r.hex.right, name: L.t('plot.right') },
-      { role: 'mid', x: r.mid, hex: r.hex.mid, name: L.t('plot.mid') }
-    ];
-    var fAt = moduleF();
-
-    if (!isFinite(lo) || !isFinite(hi) || !(lo < hi)) {
-      // No stretch of the number line to draw f over: an end is infinite or not a number.
-      description = L.t('plot.undrawable', { left: decimal(r.left), right: decimal(r.right),
-        mid: decimal(r.mid), fmid: decimal(r.fmid) });
-      var lines = [L.t('plot.no-interval'), L.t('plot.left') + ' ' + decimal(r.left),
-        L.t('plot.right') + ' ' + decimal(r.right), L.t('plot.mid') + ' ' + decimal(r.mid),
-        L.t('column.fmid') + ' ' + decimal(r.fmid)];
-      lines.forEach(function (t, i) {
-        svg.appendChild(el('text', { x: x0 + 10, y: y0 + 22 + 18 * i, 'class': 'note' }, t));
-      });
-      marks.forEach(function (k) {
-        var g = el('g', { 'class': 'mark ' + k.role, 'data-mark': k.role, 'data-x': k.hex,
-          'data-placed': 'no' });
-        g.appendChild(el('title', {}, k.name + ' ' + decimal(k.x)));
-        svg.appendChild(g);
-      });
-    } else {
-      var n = Math.min(kSamples, Math.max(60, Math.round((x1 - x0) / 2)));
-      var xs = [];
-      var fs = [];
-      for (var i = 0; i <= n; i++) {
-        var t = i / n;
-        var x = i === 0 ? lo : i === n ? hi : lo * (1 - t) + hi * t;
-        xs.push(x);
-        fs.push(fAt(x));
-      }
-      var markF = marks.map(function (k) { return k.role === 'mid' ? r.fmid : fAt(k.x); });
-      var finite = fs.concat(markF).filter(isFinite);
-      var ylo = Math.min.apply(null, finite.concat([0]));
-      var yhi = Math.max.apply(null, finite.concat([0]));
-      if (!(ylo < yhi)) { ylo -= 1; yhi += 1; }
-      var px = function (v) { return x0 + (x1 - x0) * ((v / 2 - lo / 2) / (hi / 2 - lo / 2)); };
-      var py = function (v) {
-        if (v === Infinity) return y0 - 10;
-        if (v === -Infinity) return y1 + 10;
-        return y1 - (y1 - y0) * ((v / 2 - ylo / 2) / (yhi / 2 - ylo / 2));
-      };
-
-      // The y axis: round numbers, the zero line, f(x).
-      ticks(ylo, yhi, 4).forEach(function (v) {
-        var y = py(v).toFixed(1);
-        svg.appendChild(el('line', { x1: x0 - 4, x2: x1, y1: y, y2: y,
-          'class': v === 0 ? 'zero' : 'grid' }));
-        svg.appendChild(el('text', { x: x0 - 6, y: +y + 4, 'class': 'tick end' }, tickText(v)));
-      });
-      svg.appendChild(el('text', { x: 4, y: 14, 'class': 'axis' }, 'f(x)'));
-
-      // The curve where f is finite; +inf, -inf and NaN along the bands.
-      var path = [];
-      var inBand = { pos: [], neg: [], nan: [] };
-      var drawing = false;
-      for (var j = 0; j <= n; j++) {
-        var v = fs[j];
-        var cx = px(xs[j]).toFixed(1);
-        if (isFinite(v)) {
-          path.push((drawing ? 'L' : 'M') + cx + ',' + py(v).toFixed(1));
-          drawing = true;
-        } else {
-          drawing = false;
-          inBand[v === Infinity ? 'pos' : v === -Infinity ? 'neg' : 'nan'].push(cx);
-        }
-      }
-      if (path.length) svg.appendChild(el('path', { d: path.join(''), 'class': 'curve' }));
-      [['pos', y0 - 14, 'inf-pos'], ['neg', y1 + 6, 'inf-neg'], ['nan', y0 - 14, 'nan']]
-        .forEach(function (b) {
-          if (!inBand[b[0]].length) return;
-          var d = inBand[b[0]].map(function (cx) {
-            return 'M' + cx + ',' + b[1] + 'v8';
-          }).join('');
-          svg.appendChild(el('path', { d: d, 'class': 'band-mark ' + b[2],
-            'data-count': inBand[b[0]].length }));
-        });
-      svg.setAttribute('data-samples', xs.map(function (x, k) {
-        return String(x) + ' ' + String(fs[k]);
-      }).join(';'));
-
-      // The two ends and the midpoint: a line down to the axis, and a dot at f.
-      marks.forEach(function (k, idx) {
-        var cx = px(k.x);
-        var fy = py(markF[idx]);
-        var g = el('g', { 'class': 'mark ' + k.role, 'data-mark': k.role, 'data-x': k.hex,
-          'data-placed': 'yes', 'data-px': cx.toFixed(1) });
-        g.appendChild(el('title', {}, L.t('plot.mark', { name: k.name, x: decimal(k.x),
-          f: decimal(markF[idx]) })));
-        g.appendChild(el('line', { x1: cx.toFixed(1), x2: cx.toFixed(1), y1: y0,
-          y2: y1 + 6, 'class': 'mark-line' }));
-        g.appendChild(el(k.role === 'mid' ? 'rect' : 'circle', k.role === 'mid'
-          ? { x: (cx - 5).toFixed(1), y: (fy - 5).toFixed(1), width: 10, height: 10 }
-          : { cx: cx.toFixed(1), cy: fy.toFixed(1), r: 5 }));
-        svg.appendChild(g);
-      });
-
-      // The x axis: the ends below it, at their places, and the midpoint on a line below them.
-      svg.appendChild(el('text', { x: x0, y: y1 + 32, 'class': 'tick start' }, decimal(lo)));
-      svg.appendChild(el('text', { x: x1, y: y1 + 32, 'class': 'tick end' }, decimal(hi)));
-      svg.appendChild(el('text', {
-        x: Math.min(x1, Math.max(x0, px(r.mid))), y: y1 + 50,
-        'class': 'tick ' + (px(r.mid) < x0 + 60 ? 'start' : px(r.mid) > x1 - 60 ? 'end' : 'middle')
-      }, L.t('plot.mid') + ' ' + decimal(r.mid)));
-      svg.appendChild(el('text', { x: x1, y: y1 + 50 + 14, 'class': 'axis end' }, 'x'));
-      description = L.t('plot.description', { lo: decimal(lo), hi: decimal(hi), mid: decimal(r.mid),
-        fmid: decimal(r.fmid) });
-    }
-    svg.setAttribute('aria-label', description);
-    plot.replaceChildren(svg);
-
-    var next = rows[step + 1];
-    L.set(caption, 'caption', { step: step + 1, count: rows.length, left: decimal(r.left),
-      right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid), next: { key: next
-        ? (next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? 'caption.next-left'
-          : 'caption.next-right')
-        : 'caption.last' } });
-  }
+  function drawPlot() { nibunhouPlot.draw(rows, step, moduleF, decimal); }
 
   // ---- moving through the halvings --------------------------------------------------------
 
@@ -623,7 +450,7 @@ var nibunhouSearch = (function () {
       rows = [];
       step = 0;
       emptyTable();
-      plot.replaceChildren();
+      nibunhouPlot.clear();
       view.hidden = true;
       shown = null;
       outcome = null;

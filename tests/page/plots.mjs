@@ -1,0 +1,596 @@
+// The plots of "The search" (#search-overview and #search-zoom), in the three engines (harness.mjs:
+// Chromium, Firefox ESR and WebKitGTK, each Debian's own), from file://. The geometry is read back
+// from the SVGs and held against the program's own halvings and f: the page's own program, taken
+// out of the page file and run under node (its halvings through web/port/run.js). In each engine:
+//   - 0 and 5, typed: the program's bytes and exit status first; then at every one of the 23
+//     steps, the overview's scale and every part of it but the step's marks the same as at the
+//     first step (its view the first interval), one bar with data-step="k" for each k up to the
+//     step, each where its interval is on that fixed scale and within the one before, and the
+//     same element from one step to the next; the zoom's frame on the interval, its
+//     magnification ×2^(k-1), worked out again from the two pictures' scales and written as such;
+//     in both, the shading over the half the next halving keeps (between the midpoint and the end
+//     that stays), the sign of f at each mark placed, the program's, a mark of zero between each
+//     two samples of opposite sign and none elsewhere, every sample of f the program's; the
+//     caption's height and the step buttons' place the same at every step;
+//   - 5 and 0 (the ends reversed): the caption says which half is kept as the shading shows it,
+//     between the left end (drawn on the right) and the midpoint, in English and in Japanese;
+//   - -1e100 and 1e100, and -1.7e308 and 1.7e308: the overview around the root, over the first of
+//     the program's intervals within -10..10 (the first interval has f infinite at an end), which
+//     holds the last interval; the bars before it clipped to it; at the first step, the zoom's +inf
+//     and -inf in their own lanes, outside the frame;
+//   - nan and 5, 2000 halvings: 2000 bars at the last step, and a step back and on removes and
+//     adds one bar, the others the same elements;
+//   - at 320, 360, 1280 and 1920 pixels (WebKit's window cannot be that narrow: there, in a frame
+//     of that width), no text of either picture overlapping another's box or out of its picture,
+//     at the first and the last step of 0 and 5 and of -1e100 and 1e100; the labels at the size of
+//     --plot-font (12 px by default, 24 px set), in CSS pixels on the screen;
+//   - the legend shown, with each kind of mark; the colours through the palette's custom
+//     properties (a value set for each is the one drawn), each with a fallback in the CSS.
+// Writes plots-1280.png (the figure at 1280 pixels, Chromium) in OUT_DIR.
+//
+// An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
+// with CI=true as a failure.
+// usage: node tests/page/plots.mjs PAGE.html [OUT_DIR]   (the programs: see harness.mjs)
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { engineRun } from './harness.mjs';
+import { dialogue, kRoot } from './sessions.mjs';
+
+if (!process.argv[2]) {
+  console.error('usage: node tests/page/plots.mjs PAGE.html [OUT_DIR]');
+  process.exit(2);
+}
+const pagePath = resolve(process.argv[2]);
+const outDir = resolve(process.argv[3] || dirname(pagePath));
+mkdirSync(outDir, { recursive: true });
+// In English, whatever the browser's language (WebKit takes it from the locale).
+const pageUrl = `${pathToFileURL(pagePath).href}?lang=en`;
+const require = createRequire(import.meta.url);
+const show = (s) => JSON.stringify(s);
+const byId = (id) => `document.getElementById(${show(id)})`;
+// The same place, but for the engines' fractions of a pixel.
+const near = (a, b) => Math.abs(a - b) < 0.05;
+
+// ---- the page's own program, under node ------------------------------------------------------
+
+const html = readFileSync(pagePath, 'utf8');
+const wasm = Buffer.from(/<script[^>]*id="program-wasm">([^<]*)<\/script>/.exec(html)[1]
+  .replace(/\s+/g, ''), 'base64');
+const programSource = [...html.matchAll(/<script>\n([\s\S]*?)\n<\/script>/g)].map((m) => m[1])
+  .find((s) => /\bnibunhouProgram\b/.test(s) && /instantiateWasm/.test(s) &&
+    !/nibunhouSearch/.test(s));
+const holder = { exports: {} };
+new Function('module', 'exports', 'require', '__filename', '__dirname', programSource)(
+  holder, holder.exports, require, pagePath, dirname(pagePath));
+const factory = holder.exports;
+const compiled = new WebAssembly.Module(wasm);
+const nibunhouRun = require('../../web/port/run.js');
+const evaluator = {
+  noInitialRun: true,
+  stdio: { read: () => new Uint8Array(0), write: () => {} },
+  instantiateWasm(imports, receive) {
+    const instance = new WebAssembly.Instance(compiled, imports);
+    receive(instance, compiled);
+    return instance.exports;
+  },
+  print() {}, printErr() {},
+};
+factory(evaluator);
+const programF = evaluator._nibunhou_f;
+
+const word = new DataView(new ArrayBuffer(8));
+const doubleOf = (hex) => {
+  word.setBigUint64(0, BigInt(`0x${hex}`));
+  return word.getFloat64(0);
+};
+const bitsOf = (x) => {
+  word.setFloat64(0, x);
+  return word.getBigUint64(0);
+};
+const same = (a, b) => (Number.isNaN(a) ? Number.isNaN(b) : bitsOf(a) === bitsOf(b));
+// The halvings of a run on `input`: left, right, midpoint and f there.
+function halvings(input) {
+  const r = nibunhouRun(factory, compiled, new TextEncoder().encode(input), true);
+  process.removeAllListeners('uncaughtException');
+  process.removeAllListeners('unhandledRejection');
+  return new TextDecoder().decode(r.halvings).split('\n').filter((l) => l).map((l) => {
+    const [left, right, mid, fmid] = l.split(' ').map(doubleOf);
+    return { left, right, mid, fmid, lo: Math.min(left, right), hi: Math.max(left, right) };
+  });
+}
+const signOf = (v) => (Number.isNaN(v) ? 'NaN' : v > 0 ? '+' : v < 0 ? '\u2212' : '0');
+
+// ---- what the page draws ----------------------------------------------------------------------
+
+// Both pictures, read back: attributes, frame, lanes, marks, signs, shading, zero marks, samples,
+// bars, texts with their boxes, and the overview's parts that no step changes, as markup.
+const snapshot = `(() => {
+  const n = (e, a) => (e && e.hasAttribute(a) ? Number(e.getAttribute(a)) : null);
+  const box = (e) => { const r = e.getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }; };
+  const read = (svg) => {
+    const frame = svg.querySelector('.frame');
+    const lanes = {};
+    for (const l of ['nan', 'pos', 'neg']) {
+      const e = svg.querySelector('.lane-' + l);
+      const m = svg.querySelector('.in-' + l);
+      lanes[l] = e && { y: n(e, 'y'), height: n(e, 'height'),
+        marks: m ? [...m.getAttribute('d').matchAll(/M[-0-9.]+,([-0-9.]+)v([-0-9.]+)/g)]
+          .map((k) => [Number(k[1]), Number(k[1]) + Number(k[2])]) : [] };
+    }
+    const marks = {};
+    for (const g of svg.querySelectorAll('.mark')) {
+      marks[g.dataset.mark] = { placed: g.dataset.placed, px: Number(g.dataset.px),
+        sign: g.dataset.sign };
+    }
+    const signs = {};
+    for (const t of svg.querySelectorAll('text.sign')) signs[t.dataset.mark] = t.textContent;
+    const kept = svg.querySelector('.kept');
+    return {
+      attrs: Object.fromEntries([...svg.attributes].filter((a) => a.name.startsWith('data-') &&
+        a.name !== 'data-samples').map((a) => [a.name.slice(5), a.value])),
+      frame: frame && { x: n(frame, 'x'), y: n(frame, 'y'), width: n(frame, 'width'),
+        height: n(frame, 'height') },
+      lanes, marks, signs,
+      kept: kept && { x: n(kept, 'x'), width: n(kept, 'width'), end: kept.dataset.end },
+      crossings: [...svg.querySelectorAll('.crossing')].map((c) => ({ i: n(c, 'data-i'),
+        px: n(c, 'data-px') })),
+      samples: svg.dataset.samples || '',
+      zero: n(svg.querySelector('.zero'), 'y1'),
+      magnification: (svg.querySelector('.magnification') || {}).textContent,
+      texts: [...svg.querySelectorAll('text')].map((t) => ({ text: t.textContent, box: box(t),
+        size: parseFloat(getComputedStyle(t).fontSize) })),
+      box: box(svg),
+      bars: [...svg.querySelectorAll('[data-step]')].map((b) => ({ k: n(b, 'data-step'),
+        x: n(b, 'x'), width: n(b, 'width'), placed: b.dataset.placed, tagged: b.nibunhouTag === 1,
+        inNested: b.parentNode.classList.contains('nested') })),
+      fixed: [...svg.children].filter((c) => !c.matches('.layer-kept, .layer-marks, ' +
+        '.layer-signs, .nested, .current-interval')).map((c) => c.outerHTML).join(''),
+    };
+  };
+  const caption = ${byId('search-caption')};
+  // (The samples as text: WebDriver gives an infinity back as null.)
+  return { overview: read(${byId('search-overview')}), zoom: read(${byId('search-zoom')}),
+    caption: caption.textContent, captionHeight: caption.getBoundingClientRect().height,
+    stepsTop: ${byId('steps')}.getBoundingClientRect().top + scrollY,
+    font: getComputedStyle(${byId('search-overview')}).getPropertyValue('--plot-font') };
+})()`;
+
+// The problems of a picture's samples: each the program's f.
+function sampleProblems(what, samples) {
+  const problems = [];
+  for (const [x, fx] of samples) {
+    if (!same(fx, programF(x)) && problems.length < 3) {
+      problems.push(`${what}: f(${x}) drawn as ${fx}, the program's is ${programF(x)}`);
+    }
+  }
+  return problems;
+}
+
+// Zero marks: one between each two samples of opposite sign (or at a sample where f is 0), and
+// there alone, placed between their pixels.
+function crossingProblems(what, view, px) {
+  const s = view.samples;
+  const want = [];
+  for (let i = 0; i < s.length; i++) {
+    const a = s[i][1];
+    const b = i + 1 < s.length ? s[i + 1][1] : undefined;
+    if (a === 0 || (b !== undefined && ((a < 0 && b > 0) || (a > 0 && b < 0)))) want.push(i);
+  }
+  const problems = [];
+  const got = view.crossings.map((c) => c.i);
+  if (got.join() !== want.join()) problems.push(`${what}: zero marked at samples ${got}, expected ${want}`);
+  for (const c of view.crossings) {
+    const a = px(s[c.i][0]);
+    const b = c.i + 1 < s.length ? px(s[c.i + 1][0]) : a;
+    if (!(c.px >= Math.min(a, b) - 0.01 && c.px <= Math.max(a, b) + 0.01)) {
+      problems.push(`${what}: the zero mark at ${c.px} is not between ${a} and ${b}`);
+    }
+  }
+  if (s.length && !want.length && s.some(([, f]) => f < 0) && s.some(([, f]) => f > 0)) {
+    problems.push(`${what}: f changes sign, no zero marked`);
+  }
+  return problems;
+}
+
+// The x scale of a picture, as it says it: its frame over data-lo..data-hi.
+function scaleOf(view) {
+  const lo = Number(view.attrs.lo);
+  const hi = Number(view.attrs.hi);
+  const f = view.frame;
+  return { lo, hi, px: (v) => f.x + f.width * ((v / 2 - lo / 2) / (hi / 2 - lo / 2)),
+    perHalf: f.width / (hi / 2 - lo / 2) };
+}
+
+// The marks, signs and shading of row r (next: the row after it) on a picture.
+function stepProblems(what, view, r, next) {
+  const problems = [];
+  const sc = scaleOf(view);
+  const fOf = { left: programF(r.left), right: programF(r.right), mid: r.fmid };
+  const xOf = { left: r.left, right: r.right, mid: r.mid };
+  for (const role of ['left', 'right', 'mid']) {
+    const m = view.marks[role];
+    const inside = Number.isFinite(xOf[role]) && xOf[role] >= sc.lo && xOf[role] <= sc.hi;
+    if (!m) { problems.push(`${what}: no mark ${role}`); continue; }
+    if ((m.placed === 'yes') !== inside) problems.push(`${what}: mark ${role} placed ${m.placed}`);
+    if (m.sign !== signOf(fOf[role])) problems.push(`${what}: f's sign at ${role} ${m.sign}, the program's ${signOf(fOf[role])}`);
+    if (inside) {
+      if (Math.abs(m.px - sc.px(xOf[role])) > 0.06) problems.push(`${what}: mark ${role} at ${m.px}, expected ${sc.px(xOf[role])}`);
+      if (view.signs[role] !== signOf(fOf[role])) {
+        problems.push(`${what}: the sign shown at ${role} is ${show(view.signs[role])}, f there is ${fOf[role]}`);
+      }
+    }
+  }
+  if (next) {
+    // The end that stays: the one the next interval shares.
+    const stays = next.left === r.left && next.right === r.mid ? 'left' : 'right';
+    const end = r[stays];
+    const clamp = (v) => Math.max(view.frame.x, Math.min(view.frame.x + view.frame.width, v));
+    const a = clamp(sc.px(r.mid));
+    const b = clamp(Number.isFinite(end) ? sc.px(end) : end > r.mid ? Infinity : -Infinity);
+    if (r.mid >= sc.lo && r.mid <= sc.hi) {
+      if (!view.kept || view.kept.end !== stays || Math.abs(view.kept.x - Math.min(a, b)) > 0.01 ||
+        Math.abs(view.kept.x + view.kept.width - Math.max(a, b)) > 0.01) {
+        problems.push(`${what}: shading ${show(view.kept)}, expected from ${Math.min(a, b)} to ${Math.max(a, b)}, by the ${stays} end`);
+      }
+    }
+  } else if (view.kept) {
+    problems.push(`${what}: shading at the last step, where no half is kept`);
+  }
+  return problems;
+}
+
+// No text's box overlapping another's, none out of its picture.
+function overlapProblems(what, view) {
+  const problems = [];
+  const t = view.texts;
+  const e = 0.5;
+  for (let i = 0; i < t.length; i++) {
+    const a = t[i].box;
+    if (a.left < view.box.left - e || a.right > view.box.right + e || a.top < view.box.top - e ||
+      a.bottom > view.box.bottom + e) {
+      problems.push(`${what}: ${show(t[i].text)} out of the picture`);
+    }
+    for (let j = i + 1; j < t.length; j++) {
+      const b = t[j].box;
+      if (a.left < b.right - e && b.left < a.right - e && a.top < b.bottom - e &&
+        b.top < a.bottom - e) {
+        problems.push(`${what}: ${show(t[i].text)} overlaps ${show(t[j].text)}`);
+      }
+    }
+  }
+  return problems.slice(0, 6);
+}
+
+// ---- the sessions -----------------------------------------------------------------------------
+
+const { check, each, end } = engineRun('plots');
+
+const stepNext = () => `${byId('step-next')}.click(), true`;
+
+await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, engine) => {
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
+    'requestAnimationFrame(() => done(true))))';
+  let framed = false;
+  let wrappers = 0;
+  const errors = [];
+  // The script errors of the document shown, kept before it is left; then a new document's.
+  async function harvest() {
+    try {
+      errors.push(...await engine.evaluate('window.nibunhouErrors || []'));
+    } catch {
+      // no document to ask
+    }
+  }
+  async function watchErrors() {
+    await engine.evaluate(`(window.nibunhouErrors = [], addEventListener('error',
+      (e) => window.nibunhouErrors.push(String(e.message))), true)`);
+  }
+  async function open() {
+    await harvest();
+    await engine.open(pageUrl);
+    await watchErrors();
+  }
+  // The page at a width, WebKit's in a frame of that width where its window cannot be as narrow.
+  async function openAt(width) {
+    await harvest();
+    if (framed) { await engine.frame(null); framed = false; }
+    const got = await engine.resize(width, 1000);
+    if (got.width === width) {
+      await open();
+      return;
+    }
+    const wrapper = join(outDir, `plots-${width}.html`);
+    writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
+      `<title>nibunhou at ${width} pixels</title></head><body style="margin: 0">` +
+      `<iframe src="${pageUrl}" title="nibunhou" style="display: block; border: 0; ` +
+      `width: ${width}px; height: 1000px"></iframe></body></html>\n`);
+    // (A query of its own each time: the document left behind must not pass for the new one.)
+    wrappers += 1;
+    await engine.visit(`${pathToFileURL(wrapper).href}?${wrappers}`);
+    await engine.frame('iframe');
+    framed = true;
+    await engine.waitFor(`${byId('transcript')}.textContent !== ''`, 10000);
+    await watchErrors();
+  }
+  async function run(input) {
+    await engine.click('#terminal');
+    await engine.type(input);
+    await engine.press('Enter');
+    await engine.waitFor(`/^exit status/.test(${byId('status')}.getAttribute('data-status'))`,
+      20000);
+    await engine.evaluate(frames);
+    return { output: await engine.text('#transcript'),
+      status: await engine.attribute('#status', 'data-status') };
+  }
+  const snap = async () => {
+    const p = await engine.evaluate(snapshot);
+    for (const v of [p.overview, p.zoom]) {
+      v.samples = v.samples.split(';').filter((s) => s).map((s) => s.split(' ').map(Number));
+    }
+    return p;
+  };
+
+  try {
+    // 0 and 5, every step.
+    await openAt(1280);
+    const seen = await run('0 5 q');
+    check(seen.output === dialogue(kRoot, 'q') && seen.status === 'exit status 0',
+      `${name}: 0 5 q gives the program's bytes and exit status 0`, show(seen));
+    const rows = halvings('0 5 q\n');
+    const problems = [];
+    const zoomProblems = [];
+    const shadeProblems = [];
+    const zeroProblems = [];
+    const placeProblems = [];
+    let first = null;
+    for (let k = 1; k <= rows.length; k++) {
+      if (k > 1) {
+        await engine.evaluate(`(${byId('search-overview')}.querySelectorAll('[data-step]')
+          .forEach((b) => { b.nibunhouTag = 1; }), true)`);
+        await engine.evaluate(stepNext());
+      }
+      const p = await snap();
+      const o = p.overview;
+      const z = p.zoom;
+      const r = rows[k - 1];
+      if (k === 1) first = p;
+      const sc = scaleOf(o);
+      if (o.fixed !== first.overview.fixed || o.attrs.lo !== String(rows[0].lo) ||
+        o.attrs.hi !== String(rows[0].hi) || o.attrs.view !== 'first') {
+        problems.push(`step ${k}: the overview's scale or fixed parts changed (view ${o.attrs.lo}..${o.attrs.hi}, ${o.attrs.view})`);
+      }
+      if (o.bars.length !== k || o.bars.some((b, i) => b.k !== i + 1 || !b.inNested)) {
+        problems.push(`step ${k}: bars ${show(o.bars.map((b) => b.k))}`);
+      }
+      o.bars.forEach((b, i) => {
+        const want = [sc.px(rows[i].lo), sc.px(rows[i].hi)];
+        if (b.placed !== 'yes' || Math.abs(b.x - want[0]) > 0.01 ||
+          Math.abs(b.x + b.width - want[1]) > 0.01) {
+          problems.push(`step ${k}: bar ${i + 1} from ${b.x} to ${b.x + b.width}, its interval at ${want}`);
+        }
+        if (i > 0 && !(b.x >= o.bars[i - 1].x - 1e-9 &&
+          b.x + b.width <= o.bars[i - 1].x + o.bars[i - 1].width + 1e-9)) {
+          problems.push(`step ${k}: bar ${i + 1} not within bar ${i}`);
+        }
+        if (k > 1 && i < k - 1 && !b.tagged) problems.push(`step ${k}: bar ${i + 1} drawn again`);
+      });
+      // The zoom on the interval, its magnification against the overview.
+      const zs = scaleOf(z);
+      const m = Math.log2(zs.perHalf / sc.perHalf);
+      const digits = String(k - 1).replace(/[0-9]/g, (d) => '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079'[d]);
+      if (z.attrs.lo !== String(r.lo) || z.attrs.hi !== String(r.hi) || z.attrs.step !== String(k) ||
+        Math.abs(m - (k - 1)) > 1e-9 || z.attrs.magnification !== String(k - 1) ||
+        z.magnification !== `\u00d72${digits}`) {
+        zoomProblems.push(`step ${k}: zoom ${show(z.attrs)}, ${show(z.magnification)}, scales' ratio 2^${m}`);
+      }
+      if (z.frame.width !== o.frame.width) zoomProblems.push(`step ${k}: frames ${z.frame.width} and ${o.frame.width} wide`);
+      shadeProblems.push(...stepProblems(`step ${k}, overview`, o, r, rows[k]),
+        ...stepProblems(`step ${k}, zoom`, z, r, rows[k]));
+      zeroProblems.push(...crossingProblems(`step ${k}, overview`, o, sc.px),
+        ...crossingProblems(`step ${k}, zoom`, z, zs.px),
+        ...sampleProblems(`step ${k}, overview`, o.samples),
+        ...sampleProblems(`step ${k}, zoom`, z.samples));
+      if (z.samples[0][0] !== r.lo || z.samples[z.samples.length - 1][0] !== r.hi) {
+        zeroProblems.push(`step ${k}: the zoom's samples from ${z.samples[0][0]}`);
+      }
+      if (!near(p.captionHeight, first.captionHeight) || !near(p.stepsTop, first.stepsTop)) {
+        placeProblems.push(`step ${k}: caption ${p.captionHeight} px high, the steps at ${p.stepsTop}; at the first ${first.captionHeight}, ${first.stepsTop}`);
+      }
+      if (k === 3 && name === 'chromium') {
+        await engine.page.locator('#search-figure').screenshot({ path: join(outDir, 'plots-1280.png') });
+      }
+    }
+    check(problems.length === 0 && first.overview.crossings.length === 1,
+      `${name}: 0 and 5: the overview on one scale at all ${rows.length} steps, a bar for each step so far, nested, kept from step to step`,
+      problems.slice(0, 8).join('\n  '));
+    check(zoomProblems.length === 0, `${name}: 0 and 5: the zoom on the interval, magnified ×2^(k-1) as the two scales say`,
+      zoomProblems.slice(0, 6).join('\n  '));
+    check(shadeProblems.length === 0, `${name}: 0 and 5: the kept half shaded, the marks and f's signs the program's, in both pictures`,
+      shadeProblems.slice(0, 6).join('\n  '));
+    check(zeroProblems.length === 0, `${name}: 0 and 5: zero marked between samples of opposite sign, every sample the program's f`,
+      zeroProblems.slice(0, 6).join('\n  '));
+    check(placeProblems.length === 0, `${name}: 0 and 5: the caption's height and the steps' place the same at every step`,
+      placeProblems.slice(0, 4).join('\n  '));
+
+    // The legend, and the colours through the palette.
+    const legend = await engine.evaluate(`(() => {
+      const l = ${byId('search-legend')};
+      const r = l.getBoundingClientRect();
+      return { shown: r.width > 0 && r.height > 0, items: l.children.length,
+        kinds: ['curve', 'left', 'mid', 'mark-line', 'kept', 'crossing', 'interval',
+          'lane'].filter((c) => l.querySelector('svg .' + c)) };
+    })()`);
+    check(legend.shown && legend.items >= 8 && legend.kinds.length === 8,
+      `${name}: the legend is shown, with each kind of mark`, show(legend));
+    await engine.click('#step-first');
+    const colours = await engine.evaluate(`(async () => {
+      const root = document.documentElement.style;
+      const want = { accent: 'rgb(1, 2, 3)', good: 'rgb(4, 5, 6)', warn: 'rgb(7, 8, 9)',
+        bad: 'rgb(10, 11, 12)', kept: 'rgb(13, 14, 15)', fg: 'rgb(16, 17, 18)',
+        grid: 'rgb(19, 20, 21)', surface: 'rgb(22, 23, 24)', border: 'rgb(25, 26, 27)' };
+      for (const [k, v] of Object.entries(want)) root.setProperty('--' + k, v);
+      const z = ${byId('search-zoom')};
+      const got = (sel, p) => { const e = z.querySelector(sel); return e && getComputedStyle(e)[p]; };
+      const seen = { accent: got('.curve', 'stroke'), good: got('.mark.left', 'fill'),
+        warn: got('.mark.mid', 'fill'), kept: got('.kept', 'fill'), fg: got('text', 'fill'),
+        grid: got('.grid', 'stroke'), surface: got('.lane', 'fill'), border: got('.frame', 'stroke') };
+      for (const k of Object.keys(want)) root.removeProperty('--' + k);
+      return Object.entries(seen).filter(([k, v]) => v !== want[k]).map(([k, v]) => k + ': ' + v);
+    })()`);
+    const css = html.slice(html.indexOf('#search-views {'), html.indexOf('#search-caption-room {'));
+    const bare = [...css.matchAll(/var\(--[a-z-]+\)|#[0-9a-f]{3,6}\b(?![^(]*\))|rgb\(/gi)].map((m) => m[0]);
+    check(colours.length === 0 && bare.length === 0 && css.length > 1000,
+      `${name}: the plots' colours through the palette's custom properties, each with a fallback`,
+      `not the palette's: ${colours.join(', ')}; in the CSS without a fallback: ${bare.join(', ')}`);
+
+    // 5 and 0: the caption and the shading say the same half, in both languages.
+    await open();
+    await run('5 0 q');
+    const reversed = halvings('5 0 q\n');
+    const texts = await engine.evaluate('nibunhouTexts.texts');
+    const r = reversed[0];
+    const keyOf = reversed[1].left === r.left && reversed[1].right === r.mid ? 'caption.next-left'
+      : 'caption.next-right';
+    const rp = await snap();
+    const rProblems = stepProblems('5 0, zoom', rp.zoom, r, reversed[1]);
+    if (!rp.caption.includes(texts.en[keyOf]) ||
+      !/keeps the half between the left end and the midpoint/.test(rp.caption)) {
+      rProblems.push(`caption ${show(rp.caption)}, not ${show(texts.en[keyOf])}`);
+    }
+    // The kept half is between the left end, 5, at the right of the picture, and the midpoint.
+    if (!(keyOf === 'caption.next-left' && rp.zoom.marks.left.px > rp.zoom.marks.mid.px &&
+      rp.zoom.kept.x >= rp.zoom.marks.mid.px - 0.1)) rProblems.push(`${keyOf}, marks ${show(rp.zoom.marks)}, shading ${show(rp.zoom.kept)}`);
+    await engine.click('#lang-switch');
+    await engine.waitFor("document.documentElement.lang === 'ja'");
+    const ja = await engine.text('#search-caption');
+    if (!ja.includes(texts.ja[keyOf]) || !/左端と中点の間の半分/.test(ja)) rProblems.push(`ja caption ${show(ja)}`);
+    await engine.click('#lang-switch');
+    await engine.waitFor("document.documentElement.lang === 'en'");
+    check(rProblems.length === 0, `${name}: 5 and 0: the caption says the half the shading shows, in English and Japanese`,
+      rProblems.join('\n  '));
+
+    // Intervals beyond what can be drawn: the overview around the root.
+    for (const [input, what] of [['-1e100 1e100 q', '-1e100 and 1e100'], ['-1.7e308 1.7e308 q', '-1.7e308 and 1.7e308']]) {
+      await open();
+      await run(input);
+      const want = halvings(`${input}\n`);
+      const p = await snap();
+      const o = p.overview;
+      const q = [];
+      const k0 = want.findIndex((w) => Math.abs(w.left) <= 10 && Math.abs(w.right) <= 10 &&
+        Number.isFinite(programF(w.lo)) && Number.isFinite(programF(w.hi)));
+      const last = want[want.length - 1];
+      if (Number.isFinite(programF(want[0].lo)) && Number.isFinite(programF(want[0].hi))) q.push('f is finite at the first ends');
+      if (o.attrs.view !== 'root' || o.attrs['view-step'] !== String(k0 + 1) ||
+        o.attrs.lo !== String(want[k0].lo) || o.attrs.hi !== String(want[k0].hi) ||
+        !(last.lo >= want[k0].lo && last.hi <= want[k0].hi)) {
+        q.push(`the overview ${show(o.attrs)}, expected halving ${k0 + 1}'s interval ${want[k0].lo}..${want[k0].hi}`);
+      }
+      q.push(...stepProblems(`${what}, first step, overview`, o, want[0], want[1]),
+        ...stepProblems(`${what}, first step, zoom`, p.zoom, want[0], want[1]),
+        ...sampleProblems(`${what}, overview`, o.samples), ...sampleProblems(`${what}, zoom`, p.zoom.samples),
+        ...crossingProblems(`${what}, zoom`, p.zoom, scaleOf(p.zoom).px));
+      // +inf and -inf in their own lanes, outside the frame.
+      const z = p.zoom;
+      const inLane = (l) => z.lanes[l].marks.length > 0 && z.lanes[l].marks.every(([a, b]) =>
+        a >= z.lanes[l].y && b <= z.lanes[l].y + z.lanes[l].height);
+      const outside = ['nan', 'pos', 'neg'].every((l) => z.lanes[l].y + z.lanes[l].height <= z.frame.y ||
+        z.lanes[l].y >= z.frame.y + z.frame.height);
+      if (!inLane('pos') || !inLane('neg') || z.lanes.nan.marks.length || !outside) q.push(`lanes ${show(z.lanes)}, frame ${show(z.frame)}`);
+      const zs = scaleOf(z);
+      const m = Math.log2(zs.perHalf / scaleOf(o).perHalf);
+      if (z.attrs.magnification !== String(Math.round(m)) || Math.abs(m - Math.round(m)) > 1e-9) {
+        q.push(`magnification ${z.attrs.magnification}, the scales' ratio 2^${m}`);
+      }
+      if (o.bars.length !== 1 || o.bars[0].placed !== 'yes') q.push(`bars ${show(o.bars)}`);
+      await engine.click('#step-last');
+      const e = (await snap()).overview;
+      const sc = scaleOf(e);
+      if (e.bars.length !== want.length) q.push(`${e.bars.length} bars at the last step`);
+      e.bars.forEach((b, i) => {
+        const w = [Math.max(sc.px(want[i].lo), sc.px(sc.lo)), Math.min(sc.px(want[i].hi), sc.px(sc.hi))];
+        if (q.length < 12 && (Math.abs(b.x - w[0]) > 0.01 || Math.abs(b.x + b.width - w[1]) > 0.01 ||
+          (i > 0 && !(b.x >= e.bars[i - 1].x - 1e-9 && b.x + b.width <= e.bars[i - 1].x + e.bars[i - 1].width + 1e-9)))) {
+          q.push(`bar ${i + 1} from ${b.x} to ${b.x + b.width}, expected ${w}`);
+        }
+      });
+      if (e.fixed !== o.fixed) q.push('the overview changed between the first and the last step');
+      check(q.length === 0, `${name}: ${what}: the overview around the root (the first interval within -10..10), the bars nested, ±∞ in their lanes`,
+        q.slice(0, 8).join('\n  '));
+    }
+
+    // 2000 halvings: a step back and on removes and adds a bar, the others stay.
+    await open();
+    await run('nan 5 q');
+    await engine.click('#step-last');
+    const count = async () => engine.evaluate(`(() => { const b = ${byId('search-overview')}
+      .querySelectorAll('[data-step]'); return { n: b.length, last: b.length &&
+      Number(b[b.length - 1].dataset.step), tagged: [...b].filter((e) => e.nibunhouTag === 1).length,
+      distinct: new Set([...b].map((e) => e.dataset.step)).size }; })()`);
+    const atLast = await count();
+    await engine.evaluate(`(${byId('search-overview')}.querySelectorAll('[data-step]')
+      .forEach((b) => { b.nibunhouTag = 1; }), true)`);
+    await engine.click('#step-prev');
+    const back = await count();
+    await engine.click('#step-next');
+    const on = await count();
+    check(atLast.n === 2000 && atLast.last === 2000 && atLast.distinct === 2000 &&
+      back.n === 1999 && back.tagged === 1999 && on.n === 2000 && on.tagged === 1999,
+      `${name}: nan and 5: 2000 bars at the last step; a step back removes one and a step on adds one, the rest the same elements`,
+      show({ atLast, back, on }));
+
+    // Widths: no label over another, none out of its picture; the labels' size.
+    const wProblems = [];
+    for (const width of [320, 360, 1280, 1920]) {
+      for (const input of ['0 5 q', '-1e100 1e100 q']) {
+        await openAt(width);
+        await run(input);
+        let first = null;
+        for (const at of ['first', 'last']) {
+          if (at === 'last') await engine.click('#step-last');
+          const p = await snap();
+          first = first || p;
+          if (!near(p.captionHeight, first.captionHeight) || !near(p.stepsTop, first.stepsTop)) {
+            wProblems.push(`${width} px, ${input}: the caption ${first.captionHeight} px high at the first step, ${p.captionHeight} at the last; the steps at ${first.stepsTop}, ${p.stepsTop}`);
+          }
+          for (const v of ['overview', 'zoom']) {
+            wProblems.push(...overlapProblems(`${width} px, ${input}, ${at} step, ${v}`, p[v]));
+            const sizes = [...new Set(p[v].texts.map((t) => t.size))];
+            if (sizes.join() !== '12') wProblems.push(`${width} px, ${v}: labels of ${sizes} px`);
+          }
+          const wide = await engine.evaluate('document.documentElement.scrollWidth');
+          if (wide > width) wProblems.push(`${width} px: the page is ${wide} px wide`);
+        }
+      }
+    }
+    check(wProblems.length === 0, `${name}: at 320, 360, 1280 and 1920 pixels no label over another or out of its picture, labels of 12 px, the caption's height the same at the first and last step`,
+      wProblems.slice(0, 8).join('\n  '));
+    // --plot-font at 24 px, as presentation mode sets it (no resize): the labels 24 px on the
+    // screen.
+    await engine.evaluate(`(document.documentElement.style.setProperty('--plot-font', '24px'),
+      document.documentElement.setAttribute('data-view', 'present'), true)`);
+    await sleep(300);
+    await engine.evaluate(frames);
+    const big = await snap();
+    const bProblems = [];
+    for (const v of ['overview', 'zoom']) {
+      bProblems.push(...overlapProblems(`24 px, ${v}`, big[v]));
+      const sizes = [...new Set(big[v].texts.map((t) => t.size))];
+      const tall = Math.min(...big[v].texts.map((t) => t.box.bottom - t.box.top));
+      if (sizes.join() !== '24' || !(tall >= 20)) bProblems.push(`${v}: labels of ${sizes} px, the least ${tall} px high`);
+    }
+    check(bProblems.length === 0, `${name}: --plot-font 24px at 1920 pixels: labels 24 px on the screen, none over another`,
+      bProblems.slice(0, 8).join('\n  '));
+    await harvest();
+    if (framed) await engine.frame(null);
+    check(errors.length === 0, `${name}: no script errors`, errors.join('\n  '));
+  } catch (e) {
+    if (framed) await engine.frame(null).catch(() => {});
+    check(false, `${name}: the plots`, e.stack);
+  }
+});
+end();

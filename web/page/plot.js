@@ -1,0 +1,472 @@
+// The plots of "The search" (README.md, "In a browser"): #search-overview, f on one scale for
+// the whole run with a bar (data-step="k") for each interval so far, and #search-zoom, f over the
+// interval shown. Drawn from the program's own f (nibunhou_f) and halvings; nothing of the search
+// is worked out here.
+var nibunhouPlot = (function () {
+  'use strict';
+
+  var SVG = 'http://www.w3.org/2000/svg';
+  var kSamples = 240;
+  var kWindow = 10;  // gnuplot's view below: x from -10 to 10
+  var L = nibunhouTexts;
+
+  var overview = document.getElementById('search-overview');
+  var zoom = document.getElementById('search-zoom');
+  var caption = document.getElementById('search-caption');
+  var room = document.getElementById('search-caption-room');
+  var viewNote = document.getElementById('search-view-note');
+
+  var width = 600;  // CSS pixels, at one SVG unit each
+  var font = 12;
+  var run = null;   // the overview of the run shown
+
+  function el(name, attributes, text) {
+    var e = document.createElementNS(SVG, name);
+    for (var k in attributes) e.setAttribute(k, attributes[k]);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+  function fixed(v) { return String(Math.round(v * 1000) / 1000); }
+
+  // A label's width, over-estimated.
+  function textWidth(s) {
+    var w = 0;
+    for (var i = 0; i < s.length; i++) {
+      var c = s.charCodeAt(i);
+      w += c >= 0x3000 ? 1.05 : (c === 32 || c === 46) ? 0.36 : 0.66;
+    }
+    return w * font;
+  }
+
+  // About `count` round ticks in lo..hi.
+  function ticks(lo, hi, count) {
+    var span = hi / 2 - lo / 2;
+    if (!(span > 0) || !isFinite(span)) return [];
+    var raw = 2 * span / count;
+    var power = Math.pow(10, Math.floor(Math.log10(raw)));
+    var unit = [1, 2, 5, 10].map(function (m) { return m * power; })
+      .filter(function (u) { return u >= raw; })[0] || 10 * power;
+    var out = [];
+    for (var t = Math.ceil(lo / unit) * unit; t <= hi && out.length < 20; t += unit) {
+      out.push(Math.abs(t) < unit * 1e-9 ? 0 : t);
+    }
+    return out;
+  }
+  function tickText(v) {
+    if (v === 0) return '0';
+    var a = Math.abs(v);
+    var s = (a >= 1e5 || a < 1e-3) ? v.toExponential(1) : String(Number(v.toPrecision(4)));
+    return s.replace('-', '−').replace('e+', 'e');
+  }
+  function sign(v) {
+    return v !== v ? 'NaN' : v > 0 ? '+' : v < 0 ? '−' : '0';
+  }
+  var superscript = { '-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷',
+    8: '⁸', 9: '⁹' };
+
+  // Rows of a picture from the top, the same in both.
+  function layout() {
+    var fs = font;
+    var x0 = Math.round(fs * 6.4), x1 = width - Math.round(fs * 0.9);
+    var lane = Math.round(fs * 1.4), gap = Math.round(fs * 0.8);
+    var y = Math.round(fs * 1.7);
+    var o = { fs: fs, x0: x0, x1: x1, lane: lane };
+    o.titleY = Math.round(fs * 1.15);
+    o.nan = y; y += lane + 2;
+    o.pos = y; y += lane + gap;
+    o.y0 = y;
+    y += Math.round(Math.min(22 * fs, Math.max(9 * fs, (x1 - x0) * 0.5)));
+    o.y1 = y; y += gap;
+    o.neg = y; y += lane + Math.round(fs * 0.3);
+    o.strip = y; o.stripH = Math.round(fs * 0.9); y += o.stripH + Math.round(fs * 0.3);
+    // The ends on one row where two doubles of 24 characters fit, else on two.
+    o.signY = y + fs; y += Math.round(fs * 1.5);
+    o.twoRows = 2 * textWidth('0'.repeat(24)) + 2 * fs > x1 - x0;
+    o.endY = [y + fs, o.twoRows ? y + Math.round(fs * 2.4) : y + fs];
+    y = o.endY[1] + Math.round(fs * 0.5);
+    o.midY = y + fs; y += Math.round(fs * 1.5);
+    o.height = y + Math.round(fs * 0.4);
+    return o;
+  }
+
+  // f sampled over lo..hi, and the scales of a picture of it.
+  function scale(lay, lo, hi, fAt, fixedY) {
+    var n = Math.min(kSamples, Math.max(60, Math.round((lay.x1 - lay.x0) / 2)));
+    var xs = [], fs = [];
+    for (var i = 0; i <= n; i++) {
+      var t = i / n;
+      var x = i === 0 ? lo : i === n ? hi : lo * (1 - t) + hi * t;
+      xs.push(x);
+      fs.push(fAt(x));
+    }
+    var finite = fs.concat(fixedY || []).filter(isFinite);
+    var ylo = Math.min.apply(null, finite.concat([0]));
+    var yhi = Math.max.apply(null, finite.concat([0]));
+    if (!(ylo < yhi)) { ylo -= 1; yhi += 1; }
+    var s = { lo: lo, hi: hi, ylo: ylo, yhi: yhi, xs: xs, fs: fs };
+    s.px = function (v) {
+      return lay.x0 + (lay.x1 - lay.x0) * ((v / 2 - lo / 2) / (hi / 2 - lo / 2));
+    };
+    s.py = function (v) {
+      if (v === Infinity) return lay.pos + lay.lane / 2;
+      if (v === -Infinity) return lay.neg + lay.lane / 2;
+      if (v !== v) return lay.nan + lay.lane / 2;
+      return lay.y1 - (lay.y1 - lay.y0) * ((v / 2 - ylo / 2) / (yhi / 2 - ylo / 2));
+    };
+    // (Half units: finite over the widest interval.)
+    s.perHalf = (lay.x1 - lay.x0) / (hi / 2 - lo / 2);
+    return s;
+  }
+
+  // Lanes, frame, ticks, f and its zeros.
+  function drawFrame(svg, lay, s, kind) {
+    var fs = lay.fs;
+    [['nan', 'NaN'], ['pos', '+∞'], ['neg', '−∞']].forEach(function (b) {
+      svg.appendChild(el('rect', { x: lay.x0, y: lay[b[0]], width: lay.x1 - lay.x0,
+        height: lay.lane, 'class': 'lane lane-' + b[0] }));
+      svg.appendChild(el('text', { x: lay.x0 - 9, y: lay[b[0]] + lay.lane / 2 + 0.35 * fs,
+        'class': 'tick end' }, b[1]));
+    });
+    svg.appendChild(el('rect', { x: lay.x0, y: lay.y0, width: lay.x1 - lay.x0,
+      height: lay.y1 - lay.y0, 'class': 'frame' }));
+    svg.appendChild(el('text', { x: 4, y: lay.titleY, 'class': 'axis' }, 'f(x)'));
+    var count = Math.max(2, Math.floor((lay.y1 - lay.y0) / (2.2 * fs)));
+    ticks(s.ylo, s.yhi, count).forEach(function (v) {
+      var y = s.py(v);
+      svg.appendChild(el('line', { x1: lay.x0 - 4, x2: lay.x1, y1: fixed(y), y2: fixed(y),
+        'class': v === 0 ? 'zero' : 'grid' }));
+      svg.appendChild(el('text', { x: lay.x0 - 8, y: fixed(y + 0.35 * fs), 'class': 'tick end' },
+        tickText(v)));
+    });
+    if (kind === 'overview') {
+      var widest = textWidth('−8.888e88') + fs;
+      var xt = ticks(s.lo, s.hi, Math.max(2, Math.floor((lay.x1 - lay.x0) / widest)));
+      xt.forEach(function (v) {
+        var x = s.px(v);
+        var t = tickText(v);
+        var half = textWidth(t) / 2;
+        svg.appendChild(el('line', { x1: fixed(x), x2: fixed(x), y1: lay.y1, y2: lay.y1 + 4,
+          'class': 'zero' }));
+        svg.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half, x))),
+          y: lay.endY[0], 'class': 'tick middle' }, t));
+      });
+    }
+    var path = [];
+    var lanes = { pos: [], neg: [], nan: [] };
+    var drawing = false;
+    for (var j = 0; j < s.xs.length; j++) {
+      var v = s.fs[j];
+      var cx = fixed(s.px(s.xs[j]));
+      if (isFinite(v)) {
+        path.push((drawing ? 'L' : 'M') + cx + ',' + fixed(s.py(v)));
+        drawing = true;
+      } else {
+        drawing = false;
+        lanes[v === Infinity ? 'pos' : v === -Infinity ? 'neg' : 'nan'].push(cx);
+      }
+    }
+    if (path.length) svg.appendChild(el('path', { d: path.join(''), 'class': 'curve' }));
+    ['pos', 'neg', 'nan'].forEach(function (b) {
+      if (!lanes[b].length) return;
+      var top = lay[b] + 2;
+      svg.appendChild(el('path', { 'class': 'lane-mark in-' + b, 'data-count': lanes[b].length,
+        d: lanes[b].map(function (cx) { return 'M' + cx + ',' + top + 'v' + (lay.lane - 4); })
+          .join('') }));
+    });
+    svg.setAttribute('data-samples', s.xs.map(function (x, k) {
+      return String(x) + ' ' + String(s.fs[k]);
+    }).join(';'));
+    // Zeros: between samples of opposite sign, or at a sample where f is 0.
+    var zeroY = fixed(isFinite(s.py(0)) ? s.py(0) : lay.y1);
+    for (var i = 0; i < s.fs.length; i++) {
+      var a = s.fs[i], b = s.fs[i + 1];
+      var at = null;
+      if (a === 0) at = s.px(s.xs[i]);
+      else if (b !== undefined && b !== 0 && (a < 0 && b > 0 || a > 0 && b < 0)) {
+        var pa = s.px(s.xs[i]), pb = s.px(s.xs[i + 1]);
+        var t = isFinite(a) && isFinite(b) ? a / (a - b) : 0.5;
+        at = pa + (pb - pa) * (isFinite(t) ? t : 0.5);
+      }
+      if (at === null) continue;
+      var r = fs * 0.45;
+      svg.appendChild(el('path', { 'class': 'crossing', 'data-i': i, 'data-px': fixed(at),
+        d: 'M' + fixed(at) + ',' + fixed(+zeroY - r) + 'l' + fixed(r) + ',' + fixed(r) + 'l' +
+          fixed(-r) + ',' + fixed(r) + 'l' + fixed(-r) + ',' + fixed(-r) + 'z' }));
+    }
+  }
+
+  // Marks, f's signs and the kept half.
+  function drawStep(layers, lay, s, r, next, fAt, decimal) {
+    var marks = [
+      { role: 'left', x: r.left, hex: r.hex.left, f: fAt(r.left), name: L.t('plot.left') },
+      { role: 'right', x: r.right, hex: r.hex.right, f: fAt(r.right), name: L.t('plot.right') },
+      { role: 'mid', x: r.mid, hex: r.hex.mid, f: r.fmid, name: L.t('plot.mid') }
+    ];
+    var inside = function (x) { return x >= Math.min(s.lo, s.hi) && x <= Math.max(s.lo, s.hi); };
+    if (next && inside(r.mid)) {
+      var end = next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? r.left : r.right;
+      var a = s.px(r.mid), b = isFinite(end) ? s.px(end) : end > r.mid ? lay.x1 : lay.x0;
+      a = Math.max(lay.x0, Math.min(lay.x1, a));
+      b = Math.max(lay.x0, Math.min(lay.x1, b));
+      if (a === a && b === b) {
+        layers.kept.appendChild(el('rect', { x: fixed(Math.min(a, b)), y: lay.y0,
+          width: fixed(Math.abs(b - a)), height: lay.y1 - lay.y0, 'class': 'kept',
+          'data-end': end === r.left ? 'left' : 'right' }));
+      }
+    }
+    var chips = [];
+    marks.forEach(function (k) {
+      var placed = isFinite(k.x) && inside(k.x) && isFinite(s.px(k.x));
+      var g = el('g', { 'class': 'mark ' + k.role, 'data-mark': k.role, 'data-x': k.hex,
+        'data-placed': placed ? 'yes' : 'no', 'data-sign': sign(k.f) });
+      g.appendChild(el('title', {}, L.t('plot.mark', { name: k.name, x: decimal(k.x),
+        f: decimal(k.f) })));
+      if (placed) {
+        var cx = s.px(k.x), fy = s.py(k.f);
+        g.setAttribute('data-px', cx.toFixed(1));
+        g.appendChild(el('line', { x1: fixed(cx), x2: fixed(cx), y1: lay.y0, y2: lay.y1,
+          'class': 'mark-line' }));
+        g.appendChild(el(k.role === 'mid' ? 'rect' : 'circle', k.role === 'mid'
+          ? { x: fixed(cx - 5), y: fixed(fy - 5), width: 10, height: 10 }
+          : { cx: fixed(cx), cy: fixed(fy), r: 5 }));
+        chips.push({ role: k.role, x: cx, text: sign(k.f), w: textWidth(sign(k.f)) });
+      }
+      layers.marks.appendChild(g);
+    });
+    // The signs in order, each as near its mark as the others leave room.
+    chips.sort(function (p, q) { return p.x - q.x; });
+    var pad = lay.fs * 0.5;
+    for (var i = 0; i < chips.length; i++) {
+      var c = chips[i];
+      c.at = Math.max(c.x, 2 + c.w / 2);
+      if (i > 0) c.at = Math.max(c.at, chips[i - 1].at + chips[i - 1].w / 2 + pad + c.w / 2);
+    }
+    for (var j = chips.length - 1; j >= 0; j--) {
+      var limit = j === chips.length - 1 ? width - 2 - chips[j].w / 2
+        : chips[j + 1].at - chips[j + 1].w / 2 - pad - chips[j].w / 2;
+      chips[j].at = Math.min(chips[j].at, limit);
+    }
+    chips.forEach(function (c) {
+      layers.signs.appendChild(el('text', { x: fixed(c.at), y: lay.signY,
+        'class': 'tick middle sign ' + c.role, 'data-mark': c.role }, c.text));
+    });
+  }
+
+  // The overview's view: the first interval if f is finite at its ends; else the first of the
+  // run's such intervals within -10..10 (the root lies in it, and every later one); else -10..10.
+  function chooseView(rows, fAt) {
+    var drawable = function (r) {
+      var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
+      return lo < hi && isFinite(lo) && isFinite(hi) && isFinite(fAt(lo)) && isFinite(fAt(hi));
+    };
+    var r0 = rows[0];
+    if (drawable(r0)) return { kind: 'first', step: 1, lo: Math.min(r0.left, r0.right),
+      hi: Math.max(r0.left, r0.right) };
+    for (var k = 1; k < rows.length; k++) {
+      var r = rows[k];
+      if (Math.abs(r.left) <= kWindow && Math.abs(r.right) <= kWindow && drawable(r)) {
+        return { kind: 'root', step: k + 1, lo: Math.min(r.left, r.right),
+          hi: Math.max(r.left, r.right) };
+      }
+    }
+    return { kind: 'window', step: 0, lo: -kWindow, hi: kWindow };
+  }
+
+  // Interval k's bar, clipped to the view.
+  function bar(lay, s, r, k) {
+    var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
+    var a = lay.x0, w = 0, placed = lo <= hi && lo <= s.hi && hi >= s.lo;
+    if (placed) {
+      a = lo <= s.lo ? lay.x0 : s.px(lo);
+      w = Math.max(0, (hi >= s.hi ? lay.x1 : s.px(hi)) - a);
+    }
+    return '<rect data-step="' + k + '" class="interval" y="' + lay.strip + '" height="' +
+      lay.stripH + '" x="' + a + '" width="' + w + '" data-placed="' + (placed ? 'yes' : 'no') +
+      (placed && (lo < s.lo || hi > s.hi) ? '" data-clipped="yes' : '') + '"/>';
+  }
+
+  function layersOf(svg) {
+    var layers = {};
+    ['kept', 'marks', 'signs'].forEach(function (name) {
+      layers[name] = el('g', { 'class': 'layer-' + name });
+    });
+    return layers;
+  }
+
+  // Drawn once per run, width, font and language.
+  function drawOverview(rows, fAt, decimal) {
+    var lay = layout();
+    var view = chooseView(rows, fAt);
+    var s = scale(lay, view.lo, view.hi, fAt);
+    overview.replaceChildren();
+    overview.setAttribute('width', width);
+    overview.setAttribute('height', lay.height);
+    overview.setAttribute('viewBox', '0 0 ' + width + ' ' + lay.height);
+    overview.setAttribute('data-lo', String(view.lo));
+    overview.setAttribute('data-hi', String(view.hi));
+    overview.setAttribute('data-view', view.kind);
+    overview.setAttribute('data-view-step', view.step);
+    var layers = layersOf(overview);
+    overview.appendChild(layers.kept);
+    drawFrame(overview, lay, s, 'overview');
+    var nested = el('g', { 'class': 'nested' });
+    overview.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
+      height: lay.stripH, 'class': 'strip' }));
+    overview.appendChild(nested);
+    var current = el('rect', { 'class': 'current-interval', y: lay.strip - 1,
+      height: lay.stripH + 2 });
+    overview.appendChild(current);
+    overview.appendChild(layers.marks);
+    overview.appendChild(layers.signs);
+    var r0 = rows[0];
+    L.set(viewNote, 'plot.view.' + view.kind, { left: decimal(r0.left), right: decimal(r0.right),
+      fl: decimal(fAt(r0.left)), fr: decimal(fAt(r0.right)), k: view.step, lo: decimal(view.lo),
+      hi: decimal(view.hi) });
+    return { rows: rows, lay: lay, s: s, view: view, layers: layers, nested: nested,
+      current: current, shown: 0, key: width + ' ' + font + ' ' + L.language() };
+  }
+
+  function stepOverview(o, step, fAt, decimal) {
+    // Bars added or removed, the others kept.
+    var added = [];
+    for (; o.shown < step + 1; o.shown++) added.push(bar(o.lay, o.s, o.rows[o.shown], o.shown + 1));
+    if (added.length) o.nested.insertAdjacentHTML('beforeend', added.join(''));
+    if (o.shown > step + 1) {
+      var range = document.createRange();
+      range.setStartAfter(o.nested.children[step]);
+      range.setEndAfter(o.nested.lastChild);
+      range.deleteContents();
+      o.shown = step + 1;
+    }
+    var last = o.nested.lastChild;
+    var placed = last.getAttribute('data-placed') === 'yes';
+    o.current.setAttribute('x', placed ? last.getAttribute('x') : o.lay.x0);
+    o.current.setAttribute('width', placed ? last.getAttribute('width') : 0);
+    o.layers.kept.replaceChildren();
+    o.layers.marks.replaceChildren();
+    o.layers.signs.replaceChildren();
+    var r = o.rows[step];
+    drawStep(o.layers, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
+    overview.setAttribute('data-shown', step + 1);
+    overview.setAttribute('aria-label', L.t('plot.overview-description', {
+      lo: decimal(o.view.lo), hi: decimal(o.view.hi), n: step + 1, left: decimal(r.left),
+      right: decimal(r.right) }));
+  }
+
+  function drawZoom(rows, step, fAt, decimal) {
+    var r = rows[step];
+    var lay = layout();
+    zoom.replaceChildren();
+    zoom.setAttribute('width', width);
+    zoom.setAttribute('height', lay.height);
+    zoom.setAttribute('viewBox', '0 0 ' + width + ' ' + lay.height);
+    zoom.setAttribute('data-step', step + 1);
+    var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
+    var layers = layersOf(zoom);
+    if (!isFinite(lo) || !isFinite(hi) || !(lo < hi)) {
+      // An end is infinite or not a number.
+      var none = { lo: NaN, hi: NaN, ylo: NaN, yhi: NaN, xs: [], fs: [],
+        px: function () { return NaN; }, py: function () { return NaN; } };
+      drawFrame(zoom, lay, none, 'zoom');
+      zoom.removeAttribute('data-lo');
+      zoom.removeAttribute('data-hi');
+      zoom.removeAttribute('data-magnification');
+      [L.t('plot.no-interval'), L.t('plot.left') + ' ' + decimal(r.left),
+        L.t('plot.right') + ' ' + decimal(r.right), L.t('plot.mid') + ' ' + decimal(r.mid),
+        L.t('column.fmid') + ' ' + decimal(r.fmid)].forEach(function (t, i) {
+        zoom.appendChild(el('text', { x: 4, y: lay.y0 + (1.5 * i + 1.3) * lay.fs,
+          'class': 'note' }, t));
+      });
+      drawStep(layers, lay, none, r, rows[step + 1], fAt, decimal);
+      zoom.appendChild(layers.marks);
+      zoom.setAttribute('aria-label', L.t('plot.undrawable', { left: decimal(r.left),
+        right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid) }));
+      return;
+    }
+    var s = scale(lay, lo, hi, fAt, [r.fmid]);
+    zoom.setAttribute('data-lo', String(lo));
+    zoom.setAttribute('data-hi', String(hi));
+    zoom.appendChild(layers.kept);
+    drawFrame(zoom, lay, s, 'zoom');
+    zoom.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
+      height: lay.stripH, 'class': 'interval current-interval' }));
+    zoom.appendChild(layers.marks);
+    zoom.appendChild(layers.signs);
+    drawStep(layers, lay, s, r, rows[step + 1], fAt, decimal);
+    // Magnification: pixels per unit of x against the overview's.
+    if (run && run.view.kind !== 'window') {
+      var m = Math.log2(s.perHalf / run.s.perHalf);
+      var whole = Math.round(m);
+      var text = Math.abs(m - whole) < 1e-6
+        ? '×2' + String(whole).split('').map(function (d) { return superscript[d]; }).join('')
+        : '×' + Math.pow(2, m).toPrecision(3);
+      zoom.setAttribute('data-magnification', Math.abs(m - whole) < 1e-6 ? whole : m);
+      zoom.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end magnification' },
+        text));
+    } else {
+      zoom.removeAttribute('data-magnification');
+    }
+    zoom.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick' },
+      decimal(lo)));
+    zoom.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end' }, decimal(hi)));
+    var midText = L.t('plot.mid') + ' ' + decimal(r.mid);
+    var half = textWidth(midText) / 2;
+    zoom.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half,
+      s.px(r.mid)))), y: lay.midY, 'class': 'tick middle' }, midText));
+    zoom.setAttribute('aria-label', L.t('plot.description', { lo: decimal(lo), hi: decimal(hi),
+      mid: decimal(r.mid), fmid: decimal(r.fmid) }));
+  }
+
+  // Unseen beside the caption, its longest form keeps its height.
+  function writeCaption(rows, step, decimal) {
+    var r = rows[step];
+    var next = rows[step + 1];
+    var key = !next ? 'caption.last' : next.hex.left === r.hex.left &&
+      next.hex.right === r.hex.mid ? 'caption.next-left' : 'caption.next-right';
+    L.set(caption, 'caption', { step: step + 1, count: rows.length, left: decimal(r.left),
+      right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid), next: { key: key } });
+    var longest = ['caption.next-left', 'caption.next-right', 'caption.last']
+      .sort(function (a, b) { return L.t(b).length - L.t(a).length; })[0];
+    var wide = '8'.repeat(25);
+    L.set(room, 'caption', { step: rows.length, count: rows.length, left: wide, right: wide,
+      mid: wide, fmid: wide, next: { key: longest } });
+  }
+
+  function measure() {
+    width = Math.max(240, Math.floor(overview.parentNode.clientWidth || 600));
+    font = parseFloat(getComputedStyle(overview).fontSize) || 12;
+  }
+  // Drawn again when the sizes change (presentation mode).
+  var last = null;
+  function again() {
+    var was = width + ' ' + font;
+    if (!last || !zoom.getClientRects().length) return;
+    measure();
+    if (was !== width + ' ' + font) draw.apply(null, last);
+  }
+  var later = function () { requestAnimationFrame(again); };
+  if (window.ResizeObserver) new ResizeObserver(later).observe(overview.parentNode);
+  new MutationObserver(later).observe(
+    document.documentElement, { attributes: true, attributeFilter: ['data-view', 'style', 'class'] });
+
+  // Halving step (from 0) of rows; getF() gives f.
+  function draw(rows, step, getF, decimal) {
+    last = [rows, step, getF, decimal];
+    var fAt = getF();
+    var key = width + ' ' + font + ' ' + L.language();
+    if (!run || run.rows !== rows || run.key !== key) run = drawOverview(rows, fAt, decimal);
+    stepOverview(run, step, fAt, decimal);
+    drawZoom(rows, step, fAt, decimal);
+    writeCaption(rows, step, decimal);
+  }
+
+  return {
+    measure: measure,
+    draw: draw,
+    clear: function () {
+      run = last = null;
+      overview.replaceChildren();
+      zoom.replaceChildren();
+    }
+  };
+})();
