@@ -6,15 +6,16 @@
 //   the port's web/port/run.js, which makes each run of the program;
 //   the page's own scripts (web/page/): terminal.js, which carries the bytes between the program
 //   and the terminal, search.js, which lays out the halvings it made, plot.js, which draws them,
-//   and i18n.js, the page's
-//   own texts in English and Japanese, whose English must be what page.html says where it has a
-//   key.
+//   and i18n.js, the page's own texts in English and Japanese, whose English must be what
+//   page.html says where it has a key.
+// The page's own scripts go in minified (terser), its CSS without comments or indentation.
 // usage: node web/build-page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { runInNewContext } from 'node:vm';
 import { fileURLToPath } from 'node:url';
+import { minify } from 'terser';
 
 const [programJs, programWasm, plotSvg, plotCommand, out] = process.argv.slice(2);
 if (!out) {
@@ -33,32 +34,21 @@ function script(source) {
   return source.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
 }
 
-// The page's own scripts without what costs bytes and does nothing: whole-line // comments, blank
-// lines and each line's indentation. That is safe only where no line break is inside a token:
-// these scripts have no template literals and no strings continued over a line (a backslash at
-// the end of a line), and the build refuses a script with either, so that this never changes
-// what a script does. (A line whose first characters are // is a comment whatever came before:
-// neither a regular expression nor a division starts with two slashes.)
-// (A backtick in a comment line is no template: the first backtick of a script, where none is
-// left on the lines kept, is in a comment.)
-function own(path) {
-  const source = text(path);
-  if (/\\\r?$/m.test(source)) {
-    throw new Error(`${path}: a line that ends in a backslash, which the page's build cannot strip`);
-  }
-  const kept = source.split('\n').map((l) => l.trim())
-    .filter((l) => l !== '' && !l.startsWith('//'));
-  if (kept.some((l) => l.includes('`'))) {
-    throw new Error(`${path}: a backtick, which the page's build cannot strip`);
-  }
-  return script(kept.join('\n'));
+// The page's own scripts minified by terser (pinned by the lockfile), which parses each and
+// writes it again without its comments and with shorter local names: the same program in fewer
+// bytes. The names the scripts share (nibunhouTexts, nibunhouSearch, ...) are their top-level
+// ones, which terser keeps.
+async function own(path) {
+  const result = await minify(text(path), { compress: true, mangle: true,
+    format: { comments: false } });
+  return script(result.code);
 }
 
-// The CSS of page.html's own <style> elements without its /* */ comments (a comment holds no
+// The CSS of page.html's own <style> elements without its /* */ comments and indentation (a comment holds no
 // "*/", and none of page.html's CSS strings holds "/*").
 function uncommented(page) {
   return page.replace(/<style>[\s\S]*?<\/style>/g, (css) => css.replace(/\/\*[\s\S]*?\*\//g, '')
-    .replace(/^[ \t]*\r?\n/gm, ''));
+    .replace(/^[ \t]*\r?\n/gm, '').replace(/^[ \t]+/gm, ''));
 }
 
 function html(s) {
@@ -86,11 +76,11 @@ const parts = {
   PROGRAM_WASM: readFileSync(programWasm).toString('base64').replace(/.{1,100}/g, '$&\n').trim(),
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
-  RUN_JS: own(join(here, 'port', 'run.js')),
-  PLOT_JS: own(join(pageDir, 'plot.js')),
-  SEARCH_JS: own(join(pageDir, 'search.js')),
-  TERMINAL_JS: own(join(pageDir, 'terminal.js')),
-  I18N_JS: own(join(pageDir, 'i18n.js')),
+  RUN_JS: await own(join(here, 'port', 'run.js')),
+  PLOT_JS: await own(join(pageDir, 'plot.js')),
+  SEARCH_JS: await own(join(pageDir, 'search.js')),
+  TERMINAL_JS: await own(join(pageDir, 'terminal.js')),
+  I18N_JS: await own(join(pageDir, 'i18n.js')),
 };
 
 let page = uncommented(text(join(pageDir, 'page.html')));

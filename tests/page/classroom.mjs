@@ -466,7 +466,9 @@ async function print(name, engine, scheme) {
     };
   })()`);
   const pdf = join(outDir, `classroom-${scheme}.pdf`);
-  await engine.page.pdf({ path: pdf, format: 'A4', printBackground: true });
+  // (the page's own size, A4 landscape, as a browser's print takes it)
+  await engine.page.pdf({ path: pdf, format: 'A4', printBackground: true,
+    preferCSSPageSize: true });
   await engine.page.emulateMedia({ media: 'screen' });
   const dark = (c) => c[0] < 0.05 && c[1] > 0.9;
   check(dark(printed.transcript) && dark(printed.page) && !printed.terminal,
