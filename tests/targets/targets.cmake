@@ -1,8 +1,9 @@
 # Every target of cmake/targets.txt, as the release set ships it: the program of its static
 # archive, under qemu-user, or directly where this machine runs the target's programs (x86-64
 # itself, and 32-bit x86 on x86-64): the outcome table, the closing-prompt and unreadable-number
-# tables, the driven run, unwritable output and the property streams, with the same expectations
-# as the native build; the polynomial's values against the x87 unit, and the software extended
+# tables, the driven run, unwritable output and the property streams (under qemu-user, the
+# program's own objects run in a forked child for each stream), with the same expectations as the
+# native build; the polynomial's values against the x87 unit, and the software extended
 # format against the x87 unit's vectors, with the programs of the target's release build.
 
 # The x87 unit's vectors of the software extended format, written once a run, and checked by the
@@ -68,11 +69,21 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
   add_test(NAME ${name}.polynomial
     COMMAND polynomial_test "--gtest_filter=${nibunhou_seam_values}")
   set(tests ${name}.dialogue ${name}.polynomial)
+  # The property streams: under qemu-user, whose start costs more than a run, all of a shard's
+  # streams in one emulator (programs/runs.cpp: the program's own objects, run in a child forked
+  # for each stream, with the stream as its standard input); where the target's programs run
+  # here, each stream in a process of the archive's program itself, which starts in a
+  # millisecond.
+  set(property_env "NIBUNHOU_PROGRAM=${static_bin}/nibunhou")
+  if(NOT native)
+    set(property_env "NIBUNHOU_RUNS_PROGRAM=${build}/tests/programs/nibunhou_runs")
+  endif()
+  set(property_tests)
   math(EXPR last "${nibunhou_property_shards} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.property.${shard}
       COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
-    list(APPEND tests ${name}.property.${shard})
+    list(APPEND property_tests ${name}.property.${shard})
   endforeach()
   foreach(variant kakutyou kakutyou_portable)
     string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
@@ -81,7 +92,9 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
     set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
   endforeach()
   # A filter that selects nothing would pass with nothing run.
-  set_tests_properties(${tests} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
-    FIXTURES_REQUIRED release
+  set_tests_properties(${tests} ${property_tests} PROPERTIES
+    FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests" FIXTURES_REQUIRED release)
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${static_bin}/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values")
+  set_tests_properties(${property_tests} PROPERTIES ENVIRONMENT "${runner_env}${property_env}")
 endforeach()
