@@ -10,8 +10,9 @@
 // signal ended has the status -1 and the signal's number in its errors.
 //
 // The child starts as a process of the program does: this process never touches the program's
-// data nor the C library's streams (it reads and writes with read(2) and write(2)), so that no
-// buffer or state of its own reaches the child, and the child's signals are the defaults.
+// data nor the C library's standard streams (it reads and writes its own with read(2) and
+// write(2)), so that no buffer or state of its own reaches the child, and the child's signals are
+// the defaults.
 // usage: nibunhou_runs
 #include <fcntl.h>
 #include <poll.h>
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "nibunhou.h"
+
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's name
 extern "C" int __real_main();
 
@@ -33,8 +36,9 @@ namespace {
 
 [[noreturn]] void fail(const char* what) {
   const std::string message = std::string("nibunhou_runs: ") + what + "\n";
-  // What is left to do is the same whether the message could be written or not.
-  if (::write(2, message.data(), message.size()) < 0) std::_Exit(2);
+  // Whether the message could be written or not, this process ends the same.
+  const ssize_t written = ::write(2, message.data(), message.size());
+  static_cast<void>(written);
   std::_Exit(2);
 }
 
@@ -93,7 +97,7 @@ void close_fd(int fd) {
 }
 
 // In the child: the pipes as its standard streams, nothing else of this process's open, the
-// signals as a fresh process has them, then the program.
+// signals and errno as a fresh process has them, then the program.
 [[noreturn]] void be_the_program(const int in[2], const int out[2], const int err[2]) {
   if (::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0) std::_Exit(126);
   for (const int* pipe : {in, out, err}) {
@@ -102,7 +106,39 @@ void close_fd(int fd) {
     }
   }
   ::signal(SIGPIPE, SIG_DFL);
+  errno = 0;
   std::exit(__real_main());
+}
+
+// Under qemu-user, a process translates the guest code it runs once, and a child inherits the
+// translations its parent made before the fork, but not those of another child. Each run reads
+// its two numbers and a word and writes its lines with the C library, whose code is most of what
+// a run translates; so this process makes the same reads and writes once, on streams of its own
+// in memory that it closes again, and the polynomial's evaluations, before the first fork. The
+// C library's standard streams, and the program's data, are left as they were.
+void translate_ahead() {
+  static const char* const inputs[] = {"0 5 q", "1e-3 0x1.8p2 w", "nan( inf -1 ",
+                                       "\v\f-1\r\n2\n\n\n"};
+  for (const char* const text : inputs) {
+    std::string bytes(text);
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    if (in == nullptr) return;
+    double left = 0;
+    double right = 0;
+    char word[100] = "";
+    const bool numbers = std::fscanf(in, "%lf", &left) == 1 && std::fscanf(in, "%lf", &right) == 1;
+    const bool read_word = std::fscanf(in, "%99s", word) == 1;
+    std::fclose(in);
+    char* written = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&written, &size);
+    if (out == nullptr) return;
+    std::fputs("left number\n", out);
+    std::fflush(out);
+    std::fprintf(out, " %f %s\n", numbers ? f(left) * f(right) : f(4.0), read_word ? word : "");
+    std::fclose(out);
+    std::free(written);
+  }
 }
 
 struct Run {
@@ -190,6 +226,7 @@ extern "C" int __wrap_main(int argc, char** /*argv*/) {
   if (argc > 1) fail("usage: nibunhou_runs");
   // A child that stops reading its input early must not end this process with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
+  translate_ahead();
   Input input;
   std::string stream;
   while (input.next(&stream)) {
