@@ -1,10 +1,10 @@
 // The vectors of the software extended format: operations with their operands and the x87
-// unit's result, written on x86 at test time (programs/write_kakutyou_vectors.cpp) and checked on every target
-// (programs/check_kakutyou_vectors.cpp). A record is 31 bytes: the operation, then three values of 10 bytes each,
-// the sign and exponent word and the significand of the 80-bit encoding, least significant byte
-// first, whatever the byte order of the machine. A double (the operand of a load, the result of
-// a store) is held in the significand, the three outcomes of a comparison (==, <, >) in its
-// lowest bits.
+// unit's result, written on x86 at test time (programs/write_kakutyou_vectors.cpp) and checked on
+// every target (programs/check_kakutyou_vectors.cpp). A record is 31 bytes: the operation, then
+// three values of 10 bytes each, the sign and exponent word and the significand of the 80-bit
+// encoding, least significant byte first, whatever the byte order of the machine. A double (the
+// operand of a load, the result of a store) is held in the significand, the three outcomes of a
+// comparison (==, <, >) in its lowest bits.
 #ifndef NIBUNHOU_TESTS_KAKUTYOU_VECTORS_H
 #define NIBUNHOU_TESTS_KAKUTYOU_VECTORS_H
 

@@ -1,9 +1,8 @@
 // Checks this build's software extended format against the x87 unit's vectors
-// (helpers/kakutyou_vectors_format.h), bit for bit: built for every target, so that big-endian machines and the
-// portable wide integers are proven by what they compute themselves. Writes how many operations
-// of each kind agreed; fails on the first few that do not, on a short file, and on a file that
-// lacks any kind of operation.
-// usage: nibunhou_kakutyou_check FILE
+// (helpers/kakutyou_vectors_format.h), bit for bit: built for every target, so that big-endian
+// machines and the portable wide integers are proven by what they compute themselves. Writes how
+// many operations of each kind agreed; fails on the first few that do not, on a short file, and on
+// a file that lacks any kind of operation. usage: nibunhou_kakutyou_check FILE
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>

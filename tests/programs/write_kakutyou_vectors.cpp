@@ -1,6 +1,6 @@
-// Writes the vectors of the software extended format (helpers/kakutyou_vectors_format.h) to FILE: the cases of
-// kakutyou_cases.h, a share of what the differential test runs, each result the x87 unit's.
-// usage: nibunhou_kakutyou_vectors FILE
+// Writes the vectors of the software extended format (helpers/kakutyou_vectors_format.h) to FILE:
+// the cases of kakutyou_cases.h, a share of what the differential test runs, each result the x87
+// unit's. usage: nibunhou_kakutyou_vectors FILE
 #include <cstdio>
 
 #include "kakutyou_cases.h"
