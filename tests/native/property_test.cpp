@@ -169,7 +169,7 @@ class Runs {
 
  private:
   const bool many_ = std::getenv("NIBUNHOU_RUNS_PROGRAM") != nullptr;
-  const std::vector<std::string> runs_argv_;
+  const std::vector<std::string> runs_argv_{};
   // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
   const std::vector<std::string> program_ = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   std::unique_ptr<child::Process> runs_;
@@ -318,8 +318,12 @@ TEST(RunsProgram, ReportsARunThatASignalEndedAsAFailure) {
     EXPECT_EQ(ended.err,
               "nibunhou_runs: the run was ended by signal " + std::to_string(SIGABRT) + "\n");
     const child::Result after = runs("x");
+    std::string expected = kPrompts;
+    expected += text("not_a_number");
+    expected += kClosing;
+    expected += text("echo", "x");
     EXPECT_EQ(after.exit_code, 2);
-    EXPECT_EQ(after.out, kPrompts + text("not_a_number") + kClosing + text("echo", "x"));
+    EXPECT_EQ(after.out, expected);
     EXPECT_EQ(after.err, "");
   }
 }
