@@ -287,21 +287,24 @@ TEST(ReadsProgram, TakesFromEveryStreamWhatThisTestTakes) {
 // This build's runs program (tests/programs/runs.cpp), with which the targets under qemu-user
 // run their property streams, over the streams of a shard, against the program itself started
 // for each stream: every run writes the same bytes to each output and ends with the same status.
-// The streams of one shard reach every outcome (GeneratedInput checks that).
+// The streams of one shard reach every outcome (GeneratedInput checks that). Where
+// NIBUNHOU_RUNS_PROGRAM and NIBUNHOU_PROGRAM are set, they name the runs program and the program
+// instead: a release build's, on a target that this machine runs (tests/targets/targets.cmake).
 TEST(RunsProgram, RunsEveryStreamAsTheProgramDoes) {
-  Runs runs({NIBUNHOU_RUNS_BIN});
+  Runs runs(child::under_test(NIBUNHOU_RUNS_BIN, "NIBUNHOU_RUNS_PROGRAM"));
+  const std::vector<std::string> program = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   Streams streams(kSeed);
   for (int i = 0; i < kStreamsPerShard; ++i) {
     const std::string input = streams.next();
     SCOPED_TRACE("input \"" + printable(input) + "\"");
     const child::Result theirs = runs(input);
-    const child::Result program = child::run({NIBUNHOU_BIN}, input);
+    const child::Result program_run = child::run(program, input);
     ASSERT_FALSE(theirs.timed_out) << theirs.err;
-    ASSERT_FALSE(program.timed_out);
-    ASSERT_EQ(program.signal, 0);
-    ASSERT_EQ(theirs.out, program.out);
-    ASSERT_EQ(theirs.err, program.err);
-    ASSERT_EQ(theirs.exit_code, program.exit_code);
+    ASSERT_FALSE(program_run.timed_out);
+    ASSERT_EQ(program_run.signal, 0);
+    ASSERT_EQ(theirs.out, program_run.out);
+    ASSERT_EQ(theirs.err, program_run.err);
+    ASSERT_EQ(theirs.exit_code, program_run.exit_code);
   }
 }
 

@@ -74,16 +74,26 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
   # for each stream, with the stream as its standard input); where the target's programs run
   # here, each stream in a process of the archive's program itself, which starts in a
   # millisecond.
+  set(runs_program ${build}/tests/programs/nibunhou_runs)
   set(property_env "NIBUNHOU_PROGRAM=${static_bin}/nibunhou")
-  if(NOT native)
-    set(property_env "NIBUNHOU_RUNS_PROGRAM=${build}/tests/programs/nibunhou_runs")
+  set(runs_tests)
+  set(shards)
+  if(native)
+    # The runs program as the release set builds it, against the archive's program over a
+    # shard's streams, where both run here and cost little.
+    add_test(NAME ${name}.runs COMMAND property_test
+      "--gtest_filter=RunsProgram.RunsEveryStreamAsTheProgramDoes")
+    set_tests_properties(${name}.runs PROPERTIES
+      ENVIRONMENT "NIBUNHOU_RUNS_PROGRAM=${runs_program};${property_env}")
+    list(APPEND runs_tests ${name}.runs)
+  else()
+    set(property_env "NIBUNHOU_RUNS_PROGRAM=${runs_program}")
   endif()
-  set(property_tests)
   math(EXPR last "${nibunhou_property_shards} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.property.${shard}
       COMMAND property_test "--gtest_filter=Shards/GeneratedInput.*/${shard}")
-    list(APPEND property_tests ${name}.property.${shard})
+    list(APPEND shards ${name}.property.${shard})
   endforeach()
   foreach(variant kakutyou kakutyou_portable)
     string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
@@ -92,9 +102,9 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
     set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
   endforeach()
   # A filter that selects nothing would pass with nothing run.
-  set_tests_properties(${tests} ${property_tests} PROPERTIES
+  set_tests_properties(${tests} ${runs_tests} ${shards} PROPERTIES
     FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests" FIXTURES_REQUIRED release)
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${static_bin}/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values")
-  set_tests_properties(${property_tests} PROPERTIES ENVIRONMENT "${runner_env}${property_env}")
+  set_tests_properties(${shards} PROPERTIES ENVIRONMENT "${runner_env}${property_env}")
 endforeach()
