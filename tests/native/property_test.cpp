@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cinttypes>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -117,18 +118,28 @@ class Reader {
 
 // The program's runs, one a stream: each a process of its own with the stream as its standard
 // input. Where NIBUNHOU_RUNS_PROGRAM is set, it names a program that makes many runs of the
-// program under test (NIBUNHOU_PROGRAM, its one argument) in one process, as the browser page
-// makes them (web/node-runs.js); that one is started once for all the streams of a shard (by
-// NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its bytes.
+// program in one process, each with the stream as its input: runs of the program under test
+// (NIBUNHOU_PROGRAM, its one argument, where that is set) as the browser page makes them
+// (tests/wasm/runs.js), or runs of the program's own objects, each in a child forked for it
+// (tests/programs/runs.cpp, for a target under qemu-user). That one is started once for all the
+// streams of a shard (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length
+// and its bytes.
 class Runs {
  public:
+  // The runs of the environment's program, as above.
+  Runs() = default;
+  // The runs that the runs program `argv` makes.
+  explicit Runs(std::vector<std::string> argv) : many_(true), runs_argv_(std::move(argv)) {}
+
   child::Result operator()(const std::string& input) {
     if (!many_) return child::run(program_, input);
     if (!runs_) {
-      std::vector<std::string> argv = child::under_test("", "NIBUNHOU_RUNS_PROGRAM");
-      const char* program = std::getenv("NIBUNHOU_PROGRAM");
-      if (program == nullptr) throw std::runtime_error("NIBUNHOU_PROGRAM is not set");
-      argv.emplace_back(program);
+      std::vector<std::string> argv = runs_argv_;
+      if (argv.empty()) {
+        argv = child::under_test("", "NIBUNHOU_RUNS_PROGRAM");
+        const char* program = std::getenv("NIBUNHOU_PROGRAM");
+        if (program != nullptr) argv.emplace_back(program);
+      }
       runs_ = std::make_unique<child::Process>(argv);
     }
     runs_->send(std::to_string(input.size()) + "\n" + input);
@@ -158,6 +169,7 @@ class Runs {
 
  private:
   const bool many_ = std::getenv("NIBUNHOU_RUNS_PROGRAM") != nullptr;
+  const std::vector<std::string> runs_argv_{};
   // The native build, or the one NIBUNHOU_PROGRAM names (a cross build under qemu-user).
   const std::vector<std::string> program_ = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
   std::unique_ptr<child::Process> runs_;
@@ -269,6 +281,53 @@ TEST(ReadsProgram, TakesFromEveryStreamWhatThisTestTakes) {
       ASSERT_EQ(bits_of(theirs.right), bits_of(ours.right));
       ASSERT_EQ(theirs.word, ours.word);
     }
+  }
+}
+
+// This build's runs program (tests/programs/runs.cpp), with which the targets under qemu-user
+// run their property streams, over the streams of a shard, against the program itself started
+// for each stream: every run writes the same bytes to each output and ends with the same status.
+// The streams of one shard reach every outcome (GeneratedInput checks that). Where
+// NIBUNHOU_RUNS_PROGRAM and NIBUNHOU_PROGRAM are set, they name the runs program and the program
+// instead: a release build's, on a target that this machine runs (tests/targets/targets.cmake).
+TEST(RunsProgram, RunsEveryStreamAsTheProgramDoes) {
+  Runs runs(child::under_test(NIBUNHOU_RUNS_BIN, "NIBUNHOU_RUNS_PROGRAM"));
+  const std::vector<std::string> program = child::under_test(NIBUNHOU_BIN, "NIBUNHOU_PROGRAM");
+  Streams streams(kSeed);
+  for (int i = 0; i < kStreamsPerShard; ++i) {
+    const std::string input = streams.next();
+    SCOPED_TRACE("input \"" + printable(input) + "\"");
+    const child::Result theirs = runs(input);
+    const child::Result program_run = child::run(program, input);
+    ASSERT_FALSE(theirs.timed_out) << theirs.err;
+    ASSERT_FALSE(program_run.timed_out);
+    ASSERT_EQ(program_run.signal, 0);
+    ASSERT_EQ(theirs.out, program_run.out);
+    ASSERT_EQ(theirs.err, program_run.err);
+    ASSERT_EQ(theirs.exit_code, program_run.exit_code);
+  }
+}
+
+// A run that a signal ends is reported as no status at all, with the signal in its errors, and
+// the runs after it are made as before: the runs program built with a stand-in polynomial that
+// aborts at 13 (tests/programs/aborting.cpp).
+TEST(RunsProgram, ReportsARunThatASignalEndedAsAFailure) {
+  Runs runs({NIBUNHOU_RUNS_ABORTING_BIN});
+  for (int round = 0; round < 2; ++round) {
+    const child::Result ended = runs("13 20 q");
+    EXPECT_FALSE(ended.timed_out) << ended.err;
+    EXPECT_EQ(ended.exit_code, -1);
+    EXPECT_EQ(ended.out, kPrompts);
+    EXPECT_EQ(ended.err,
+              "nibunhou_runs: the run was ended by signal " + std::to_string(SIGABRT) + "\n");
+    const child::Result after = runs("x");
+    std::string expected = kPrompts;
+    expected += text("not_a_number");
+    expected += kClosing;
+    expected += text("echo", "x");
+    EXPECT_EQ(after.exit_code, 2);
+    EXPECT_EQ(after.out, expected);
+    EXPECT_EQ(after.err, "");
   }
 }
 

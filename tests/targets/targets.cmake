@@ -1,8 +1,9 @@
 # Every target of cmake/targets.txt, as the release set ships it: the program of its static
 # archive, under qemu-user, or directly where this machine runs the target's programs (x86-64
 # itself, and 32-bit x86 on x86-64): the outcome table, the closing-prompt and unreadable-number
-# tables, the driven run, unwritable output and the property streams, with the same expectations
-# as the native build; the polynomial's values against the x87 unit, and the software extended
+# tables, the driven run, unwritable output and the property streams (under qemu-user, the
+# program's own objects run in a forked child for each stream), with the same expectations as the
+# native build; the polynomial's values against the x87 unit, and the software extended
 # format against the x87 unit's vectors, with the programs of the target's release build.
 
 # The x87 unit's vectors of the software extended format, written once a run, and checked by the
@@ -67,11 +68,30 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
     "${nibunhou_seam_dialogue}:UnwritableOutput.*")
   nibunhou_gtest_run(${name}.polynomial polynomial_test "${nibunhou_seam_values}")
   set(tests ${name}.dialogue ${name}.polynomial)
+  # The property streams: under qemu-user, whose start costs more than a run, all of a shard's
+  # streams in one emulator (programs/runs.cpp: the program's own objects, run in a child forked
+  # for each stream, with the stream as its standard input); where the target's programs run
+  # here, each stream in a process of the archive's program itself, which starts in a
+  # millisecond.
+  set(runs_program ${build}/tests/programs/nibunhou_runs)
+  set(property_env "NIBUNHOU_PROGRAM=${static_bin}/nibunhou")
+  set(runs_tests)
+  set(shards)
+  if(native)
+    # The runs program as the release set builds it, against the archive's program over a
+    # shard's streams, where both run here and cost little.
+    nibunhou_gtest_run(${name}.runs property_test "RunsProgram.RunsEveryStreamAsTheProgramDoes")
+    set_tests_properties(${name}.runs PROPERTIES
+      ENVIRONMENT "NIBUNHOU_RUNS_PROGRAM=${runs_program};${property_env}")
+    list(APPEND runs_tests ${name}.runs)
+  else()
+    set(property_env "NIBUNHOU_RUNS_PROGRAM=${runs_program}")
+  endif()
   math(EXPR last "${nibunhou_property_shards} - 1")
   foreach(shard RANGE ${last})
     nibunhou_gtest_run(${name}.property.${shard} property_test
       "Shards/GeneratedInput.*/${shard}")
-    list(APPEND tests ${name}.property.${shard})
+    list(APPEND shards ${name}.property.${shard})
   endforeach()
   foreach(variant kakutyou kakutyou_portable)
     string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
@@ -79,6 +99,8 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
       ${kakutyou_vectors})
     set_tests_properties(${name}.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors)
   endforeach()
-  set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED release
+  set_tests_properties(${tests} ${runs_tests} ${shards} PROPERTIES FIXTURES_REQUIRED release)
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${runner_env}NIBUNHOU_PROGRAM=${static_bin}/nibunhou;NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values")
+  set_tests_properties(${shards} PROPERTIES ENVIRONMENT "${runner_env}${property_env}")
 endforeach()
