@@ -49,8 +49,9 @@ std::vector<Halving> halvings_of(const std::string& records) {
     bool good = h.line.size() == kFields * 17 - 1;
     for (int k = 0; good && k < kFields; ++k) {
       int length = 0;
-      good = std::sscanf(h.line.c_str() + 17 * k, "%16" SCNx64 "%n", &h.bits[k], &length) == 1 &&
-             length == 16 && (k == kFields - 1 || h.line[17 * k + 16] == ' ');
+      const size_t at = 17 * static_cast<size_t>(k);
+      good = std::sscanf(h.line.c_str() + at, "%16" SCNx64 "%n", &h.bits[k], &length) == 1 &&
+             length == 16 && (k == kFields - 1 || h.line[at + 16] == ' ');
     }
     if (!good) throw std::runtime_error("not a halving: \"" + h.line + "\"");
     all.push_back(h);
