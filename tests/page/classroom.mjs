@@ -25,22 +25,14 @@
 // with CI=true as a failure; so is the print without poppler-utils.
 // usage: node tests/page/classroom.mjs PAGE.html [OUT_DIR]   (the programs: see harness.mjs)
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { readFileSync, renameSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { engineRun } from './harness.mjs';
+import { join } from 'node:path';
+import { commandLine, engineRun, framedAt } from './harness.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
-if (!process.argv[2]) {
-  console.error('usage: node tests/page/classroom.mjs PAGE.html [OUT_DIR]');
-  process.exit(2);
-}
-const pagePath = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3] || dirname(pagePath));
-mkdirSync(outDir, { recursive: true });
-const pageUrl = pathToFileURL(pagePath).href;
+const { pageUrl, outDir } = commandLine('classroom');
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
   'utf8');
 
@@ -250,12 +242,7 @@ async function narrow(name, engine, width, height, query, done) {
     return;
   }
   await engine.resize(1280, 900);
-  const wrapper = join(outDir, `classroom-${width}.html`);
-  writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
-    `<title>nibunhou at ${width} pixels</title></head><body style="margin: 0">` +
-    `<iframe src="${at(query)}" title="nibunhou" style="display: block; border: 0; ` +
-    `width: ${width}px; height: ${height}px"></iframe></body></html>\n`);
-  await engine.visit(pathToFileURL(wrapper).href);
+  await engine.visit(framedAt(outDir, `classroom-${width}`, at(query), width, height));
   await engine.frame('iframe');
   try {
     await done(true);

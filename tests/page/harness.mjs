@@ -68,6 +68,18 @@ const engineNames = ['chromium', 'firefox', 'webkit'];
 // to end. The page keeps nothing in it (no storage, no cookies). Without commandLine, a new one.
 let keptProfile = null;
 
+// The page at a width that an engine's window cannot take (WebKit's is wider at its narrowest):
+// a file OUT_DIR/NAME.html that holds url in a frame of width by height pixels, whose file://
+// address is returned; a test visits it and works in the frame.
+export function framedAt(outDir, name, url, width, height) {
+  const wrapper = join(outDir, `${name}.html`);
+  writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
+    `<title>nibunhou at ${width} pixels</title></head><body style="margin: 0">` +
+    `<iframe src="${url}" title="nibunhou" style="display: block; border: 0; ` +
+    `width: ${width}px; height: ${height}px"></iframe></body></html>\n`);
+  return pathToFileURL(wrapper).href;
+}
+
 // A test's command line: node tests/page/NAME.mjs [FLAG...] PAGE.html [OUT_DIR [MORE...]], where
 // flags are the flags it takes (--figures). It says its usage and exits where there is no page.
 // { pagePath, pageUrl (file://), outDir (made; beside the page where not given), flags (a Set of

@@ -23,24 +23,15 @@
 // OUT_DIR/lesson-figures.txt (bench/page prints it).
 // usage: node tests/page/lesson.mjs [--figures] PAGE.html [OUT_DIR]
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { engineRun } from './harness.mjs';
+import { dirname, join } from 'node:path';
+import { commandLine, engineRun, framedAt } from './harness.mjs';
+import { loadModule } from './program.mjs';
 import { text } from './program_texts.mjs';
 
-const args = process.argv.slice(2);
-const figures = args[0] === '--figures';
-if (figures) args.shift();
-if (!args[0]) {
-  console.error('usage: node tests/page/lesson.mjs [--figures] PAGE.html [OUT_DIR]');
-  process.exit(2);
-}
-const pagePath = resolve(args[0]);
-const outDir = resolve(args[1] || dirname(pagePath));
-mkdirSync(outDir, { recursive: true });
-const pageUrl = pathToFileURL(pagePath).href;
+const { pagePath, pageUrl, outDir, flags } = commandLine('lesson', { flags: ['--figures'] });
+const figures = flags.has('--figures');
 const require = createRequire(import.meta.url);
 const { check, each, end } = engineRun('lesson');
 const show = (s) => JSON.stringify(s);
@@ -78,22 +69,7 @@ const modulePath = process.env.NIBUNHOU_PAGE_PROGRAM ||
   join(dirname(pagePath), 'wasm', 'web', 'port', 'nibunhou_observed.js');
 let module = null;
 function pageModule() {
-  if (module) return module;
-  if (!existsSync(modulePath)) throw new Error(`no ${modulePath} to compare with`);
-  const factory = require(modulePath);
-  const compiled = new WebAssembly.Module(readFileSync(modulePath.replace(/\.js$/, '.wasm')));
-  const evaluator = {
-    noInitialRun: true,
-    stdio: { read: () => new Uint8Array(0), write: () => {} },
-    instantiateWasm(imports, receive) {
-      const instance = new WebAssembly.Instance(compiled, imports);
-      receive(instance, compiled);
-      return instance.exports;
-    },
-    print() {}, printErr() {},
-  };
-  factory(evaluator);
-  module = { factory, compiled, f: evaluator._nibunhou_f };
+  if (!module) module = loadModule(modulePath);
   return module;
 }
 // The halvings, output and exit status of a run on input: the x87 unit's observing build, or
@@ -579,12 +555,7 @@ async function narrow(name, engine) {
   let framed = false;
   if (got.width !== 360) {
     // WebKit's window is wider than that at its narrowest: the page in a frame of that width.
-    const wrapper = join(outDir, 'lesson-360.html');
-    writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
-      '<title>nibunhou at 360 pixels</title></head><body style="margin: 0">' +
-      `<iframe src="${pageUrl}" title="nibunhou" style="display: block; border: 0; ` +
-      'width: 360px; height: 740px"></iframe></body></html>\n');
-    await engine.visit(pathToFileURL(wrapper).href);
+    await engine.visit(framedAt(outDir, 'lesson-360', pageUrl, 360, 740));
     await engine.frame('iframe');
     framed = true;
     await engine.waitFor("document.getElementById('status').textContent === 'running'", 10000);

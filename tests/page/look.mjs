@@ -21,11 +21,10 @@
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
 // usage: node tests/page/look.mjs PAGE.html [OUT_DIR]
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { commandLine, engineRun, screenRows } from './harness.mjs';
+import { commandLine, engineRun, framedAt, screenRows } from './harness.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('look');
@@ -356,12 +355,7 @@ async function test(name, engine) {
   const got = await engine.resize(360, 740);
   let framed = false;
   if (got.width !== 360) {
-    const wrapper = join(outDir, 'look-360.html');
-    writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
-      '<title>nibunhou at 360 pixels</title></head><body style="margin: 0">' +
-      `<iframe src="${pageUrl}" title="nibunhou" style="display: block; border: 0; ` +
-      'width: 360px; height: 740px"></iframe></body></html>\n');
-    await engine.visit(pathToFileURL(wrapper).href);
+    await engine.visit(framedAt(outDir, 'look-360', pageUrl, 360, 740));
     await engine.frame('iframe');
     framed = true;
     await firstPrompt(engine);

@@ -31,22 +31,17 @@
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
 // usage: node tests/page/plots.mjs PAGE.html [OUT_DIR]   (the programs: see harness.mjs)
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { engineRun } from './harness.mjs';
+import { dirname, join } from 'node:path';
+import { commandLine, engineRun, framedAt } from './harness.mjs';
+import { programF as programFOf } from './program.mjs';
 import { dialogue, kRoot } from './sessions.mjs';
 
-if (!process.argv[2]) {
-  console.error('usage: node tests/page/plots.mjs PAGE.html [OUT_DIR]');
-  process.exit(2);
-}
-const pagePath = resolve(process.argv[2]);
-const outDir = resolve(process.argv[3] || dirname(pagePath));
-mkdirSync(outDir, { recursive: true });
+const line = commandLine('plots');
+const { pagePath, outDir } = line;
 // In English, whatever the browser's language (WebKit takes it from the locale).
-const pageUrl = `${pathToFileURL(pagePath).href}?lang=en`;
+const pageUrl = `${line.pageUrl}?lang=en`;
 const require = createRequire(import.meta.url);
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
@@ -67,18 +62,7 @@ new Function('module', 'exports', 'require', '__filename', '__dirname', programS
 const factory = holder.exports;
 const compiled = new WebAssembly.Module(wasm);
 const nibunhouRun = require('../../web/port/run.js');
-const evaluator = {
-  noInitialRun: true,
-  stdio: { read: () => new Uint8Array(0), write: () => {} },
-  instantiateWasm(imports, receive) {
-    const instance = new WebAssembly.Instance(compiled, imports);
-    receive(instance, compiled);
-    return instance.exports;
-  },
-  print() {}, printErr() {},
-};
-factory(evaluator);
-const programF = evaluator._nibunhou_f;
+const programF = programFOf(factory, compiled);
 
 const word = new DataView(new ArrayBuffer(8));
 const doubleOf = (hex) => {
@@ -303,14 +287,9 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
       await open();
       return;
     }
-    const wrapper = join(outDir, `plots-${width}.html`);
-    writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
-      `<title>nibunhou at ${width} pixels</title></head><body style="margin: 0">` +
-      `<iframe src="${pageUrl}" title="nibunhou" style="display: block; border: 0; ` +
-      `width: ${width}px; height: 1000px"></iframe></body></html>\n`);
     // (A query of its own each time: the document left behind must not pass for the new one.)
     wrappers += 1;
-    await engine.visit(`${pathToFileURL(wrapper).href}?${wrappers}`);
+    await engine.visit(`${framedAt(outDir, `plots-${width}`, pageUrl, width, 1000)}?${wrappers}`);
     await engine.frame('iframe');
     framed = true;
     await engine.waitFor(`${byId('transcript')}.textContent !== ''`, 10000);

@@ -12,9 +12,9 @@
 // search-step.png beside the page.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { outcomeNamed } from './outcomes.mjs';
+import { loadModule } from './program.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -97,22 +97,7 @@ export async function testSearch({ newContext, pageUrl, pageDir, check, show }) 
     join(pageDir, 'wasm', 'web', 'port', 'nibunhou_observed.js');
   let module = null;
   function pageModule() {
-    if (module) return module;
-    if (!existsSync(modulePath)) throw new Error(`no ${modulePath} to compare with`);
-    const factory = require(modulePath);
-    const compiled = new WebAssembly.Module(readFileSync(modulePath.replace(/\.js$/, '.wasm')));
-    const evaluator = {
-      noInitialRun: true,
-      stdio: { read: () => new Uint8Array(0), write: () => {} },
-      instantiateWasm(imports, receive) {
-        const instance = new WebAssembly.Instance(compiled, imports);
-        receive(instance, compiled);
-        return instance.exports;
-      },
-      print() {}, printErr() {},
-    };
-    factory(evaluator);
-    module = { factory, compiled, f: evaluator._nibunhou_f };
+    if (!module) module = loadModule(modulePath);
     return module;
   }
   console.log(`# the search: halvings from ${nativeHalvings || `${modulePath} under node`}, ` +
