@@ -104,6 +104,13 @@ async function links(name, engine) {
   let seen = await settle(engine, kUpToRoot, 'running');
   checkRun(name, '?left=0&right=5&step=3', seen, kUpToRoot, 'running');
   const screen = blankless(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}`.split('\n'));
+  // The terminal draws what it was given at its frames, which a loaded machine spaces out: the
+  // screen is read until it shows the run, for up to five seconds.
+  for (let waited = 0; show(blankless(seen.rows)) !== show(screen) && waited < 5000;
+    waited += 100) {
+    await new Promise((done) => setTimeout(done, 100));
+    seen = await engine.evaluate(state);
+  }
   check(show(blankless(seen.rows)) === show(screen), `${name}: the link's ends are typed at ` +
     'their prompts and shown in the terminal', `rows ${show(seen.rows)}`);
   check(seen.step === 3 && await engine.evaluate(`${byId('step-slider')}.value`) === '3',
