@@ -38,14 +38,19 @@ test:
 
 # preset-NAME: the configure, build and test presets NAME, one after the other. The build's
 # output goes to build/NAME/build.log and shows when it fails.
+# The gcc preset, which builds the release set and then runs its tests, the browser tests among
+# them, is the longest part of make test; the other parts build and run at a lower priority
+# (nice), so that they take the cores where it leaves them idle (its browser tests spend much of
+# their time waiting for the browsers) and do not hold it back.
+BEHIND = $(if $(filter gcc,$*),,nice -n 10)
 configure-%:
 	@cmake --preset $* >/dev/null
 preset-%: configure-%
-	+@cmake --build --preset $* >build/$*/build.log 2>&1 || \
+	+@$(BEHIND) cmake --build --preset $* >build/$*/build.log 2>&1 || \
 	  { tail -n 40 build/$*/build.log; echo "== $*: the build failed (build/$*/build.log)"; exit 1; }
-	@echo "== $*"; ctest --preset $* -j $(TEST_JOBS)
+	@echo "== $*"; $(BEHIND) ctest --preset $* -j $(TEST_JOBS)
 static-analysis: configure-gcc
-	@echo "== static analysis"; tools/static-analysis build/gcc
+	@echo "== static analysis"; nice -n 10 tools/static-analysis build/gcc
 fuzz-check:
 	@echo "== fuzz"; fuzz/run $(FUZZ_CHECK_SECONDS)
 

@@ -65,10 +65,18 @@ async function settle(engine, output, status) {
   } catch {
     // the checks say what is there
   }
-  // The terminal draws at its next frame.
+  // The terminal draws at its next frame, which a loaded machine can put off for some: its rows
+  // are read until they hold the output's last line, for up to five seconds.
   await engine.evaluate('new Promise((done) => requestAnimationFrame(() => ' +
     'requestAnimationFrame(() => done(true))))');
-  return engine.evaluate(state);
+  const last = output.trimEnd().split('\n').pop().trim();
+  let seen = await engine.evaluate(state);
+  for (let waited = 0; last && !seen.rows.some((r) => r.includes(last)) && waited < 5000;
+    waited += 100) {
+    await new Promise((done) => setTimeout(done, 100));
+    seen = await engine.evaluate(state);
+  }
+  return seen;
 }
 function checkRun(name, what, seen, output, status) {
   check(seen.output === output && seen.status === status,
