@@ -299,6 +299,8 @@ var nibunhouPlot = (function () {
   function makeGroup(o, c) {
     var g = el('g', { 'class': 'nested' });
     g.innerHTML = markupOf(o, c * kGroup, Math.min(o.rows.length, (c + 1) * kGroup));
+    // A group of bars that all draw nothing (page.html) is not laid out either.
+    if (!g.querySelector('[data-placed="yes"]')) g.setAttribute('data-placed', 'no');
     return g;
   }
   // Group c, made ahead if it is ready, else now.
