@@ -285,6 +285,62 @@ var nibunhouPlot = (function () {
       (placed && (lo < s.lo || hi > s.hi) ? '" data-clipped="yes' : '') + '"/>';
   }
 
+  // The bars in groups (g.nested) of kGroup, each group a child of the overview. A group is
+  // made ahead, in idle time, from its bars' markup, and kept out of the document until a step
+  // needs it: put in or taken out whole, as a step of many bars does, a group costs the engines
+  // far less than its bars one by one. A group taken out is gone, and one is made afresh in its
+  // place, so that a bar shown again is a new element, as one drawn there and then would be.
+  var kGroup = 50;
+  function markupOf(o, from, to) {
+    var markup = [];
+    for (var k = from; k < to; k++) markup.push(bar(o.lay, o.s, o.rows[k], k + 1));
+    return markup.join('');
+  }
+  function makeGroup(o, c) {
+    var g = el('g', { 'class': 'nested' });
+    g.innerHTML = markupOf(o, c * kGroup, Math.min(o.rows.length, (c + 1) * kGroup));
+    // A group of bars that all draw nothing (page.html) is not laid out either.
+    if (!g.querySelector('[data-placed="yes"]')) g.setAttribute('data-placed', 'no');
+    return g;
+  }
+  // Group c, made ahead if it is ready, else now.
+  function takeGroup(o, c) {
+    var g = o.ahead[c] || makeGroup(o, c);
+    o.ahead[c] = null;
+    makeAhead(o);
+    return g;
+  }
+  function makeAhead(o) {
+    if (o.making) return;
+    o.making = true;
+    // (Where the engine has no requestIdleCallback, a task of a few milliseconds at a time.)
+    var idle = window.requestIdleCallback || function (f) {
+      return setTimeout(function () {
+        var start = performance.now();
+        f({ timeRemaining: function () { return 8 - (performance.now() - start); } });
+      }, 1);
+    };
+    var groups = Math.ceil(o.rows.length / kGroup);
+    idle(function more(deadline) {
+      if (run !== o) return;
+      for (var c = 0; c < groups; c++) {
+        if (o.ahead[c]) continue;
+        o.ahead[c] = makeGroup(o, c);
+        if (!deadline || deadline.timeRemaining() < 3) break;
+      }
+      if (c < groups) idle(more);
+      else o.making = false;
+    });
+  }
+  // Removes the children of g after its first n.
+  function keepFirst(g, n) {
+    if (g.childNodes.length <= n) return;
+    var range = document.createRange();
+    range.setStartAfter(g.childNodes[n - 1]);
+    range.setEndAfter(g.lastChild);
+    range.deleteContents();
+  }
+
   function layersOf(svg) {
     var layers = {};
     ['kept', 'marks', 'signs'].forEach(function (name) {
@@ -309,10 +365,8 @@ var nibunhouPlot = (function () {
     var layers = layersOf(overview);
     overview.appendChild(layers.kept);
     drawFrame(overview, lay, s, 'overview');
-    var nested = el('g', { 'class': 'nested' });
     overview.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
       height: lay.stripH, 'class': 'strip' }));
-    overview.appendChild(nested);
     var current = el('rect', { 'class': 'current-interval', y: lay.strip - 1,
       height: lay.stripH + 2 });
     overview.appendChild(current);
@@ -322,23 +376,35 @@ var nibunhouPlot = (function () {
     L.set(viewNote, 'plot.view.' + view.kind, { left: decimal(r0.left), right: decimal(r0.right),
       fl: decimal(fAt(r0.left)), fr: decimal(fAt(r0.right)), k: view.step, lo: decimal(view.lo),
       hi: decimal(view.hi) });
-    return { rows: rows, lay: lay, s: s, view: view, layers: layers, nested: nested,
-      current: current, shown: 0, key: width + ' ' + font + ' ' + L.language() };
+    return { rows: rows, lay: lay, s: s, view: view, layers: layers, groups: [], ahead: [],
+      making: false, current: current, shown: 0, key: width + ' ' + font + ' ' + L.language() };
   }
 
   function stepOverview(o, step, fAt, decimal) {
-    // Bars added or removed, the others kept.
-    var added = [];
-    for (; o.shown < step + 1; o.shown++) added.push(bar(o.lay, o.s, o.rows[o.shown], o.shown + 1));
-    if (added.length) o.nested.insertAdjacentHTML('beforeend', added.join(''));
-    if (o.shown > step + 1) {
-      var range = document.createRange();
-      range.setStartAfter(o.nested.children[step]);
-      range.setEndAfter(o.nested.lastChild);
-      range.deleteContents();
-      o.shown = step + 1;
+    // Bars added or removed, the others kept: whole groups where a group is, else bar by bar.
+    var want = step + 1;
+    while (o.groups.length && (o.groups.length - 1) * kGroup >= want) {
+      o.groups.pop().remove();
+      o.shown = o.groups.length * kGroup;
     }
-    var last = o.nested.lastChild;
+    if (o.shown > want) {
+      keepFirst(o.groups[o.groups.length - 1], want - (o.groups.length - 1) * kGroup);
+      o.shown = want;
+    }
+    while (o.shown < want) {
+      var c = Math.floor(o.shown / kGroup);
+      var upTo = Math.min(want, (c + 1) * kGroup);
+      if (o.shown > c * kGroup) {
+        o.groups[c].insertAdjacentHTML('beforeend', markupOf(o, o.shown, upTo));
+      } else {
+        var g = takeGroup(o, c);
+        keepFirst(g, upTo - c * kGroup);
+        overview.insertBefore(g, o.current);
+        o.groups.push(g);
+      }
+      o.shown = upTo;
+    }
+    var last = o.groups[o.groups.length - 1].lastChild;
     var placed = last.getAttribute('data-placed') === 'yes';
     o.current.setAttribute('x', placed ? last.getAttribute('x') : o.lay.x0);
     o.current.setAttribute('width', placed ? last.getAttribute('width') : 0);

@@ -319,23 +319,26 @@ var nibunhouSearch = (function () {
   // ---- moving through the halvings --------------------------------------------------------
 
   function mark(k, first) {
-    var old = table.querySelector('tr.current');
-    if (old) { old.classList.remove('current'); old.removeAttribute('aria-current'); }
     var row = rowElements[k];
-    row.classList.add('current');
-    row.setAttribute('aria-current', 'step');
     // The row into view within the table's own scrolling box, not the page's (not at the first
     // showing of a run, which starts at the top anyway and need not wait for the table's layout).
     // Its place is its group's and its row's in the group (the rows are one line high each):
-    // the row's own would lay out a group not yet in view, in the middle of the step.
+    // the row's own would lay out a group not yet in view, in the middle of the step. Measured
+    // before anything of the step is written, while the layout of the frame before still holds.
+    var scrollTo = null;
     if (!first) {
       var high = rowElements[0].offsetHeight;
       var top = row.parentNode.offsetTop + (k % 50) * high;
-      if (top < scroller.scrollTop + high ||
-        top + 2 * high > scroller.scrollTop + scroller.clientHeight) {
-        scroller.scrollTop = Math.max(0, top - scroller.clientHeight / 2);
+      var scrolled = scroller.scrollTop;
+      if (top < scrolled + high || top + 2 * high > scrolled + scroller.clientHeight) {
+        scrollTo = Math.max(0, top - scroller.clientHeight / 2);
       }
     }
+    var old = table.querySelector('tr.current');
+    if (old) { old.classList.remove('current'); old.removeAttribute('aria-current'); }
+    row.classList.add('current');
+    row.setAttribute('aria-current', 'step');
+    if (scrollTo !== null) scroller.scrollTop = scrollTo;
   }
 
   function show(k, first) {

@@ -47,11 +47,30 @@
   // The program's longest line, its closing prompt, is 51 characters: the terminal has at least
   // as many columns, so that no line of the program is broken in the middle of a word.
   var kColumns = 51;
+  // The font's advance per pixel of its size, as xterm.js measures it (on a canvas).
+  var advance = (function () {
+    var context = document.createElement('canvas').getContext('2d');
+    context.font = '100px ' + kFont;
+    return context.measureText('W').width / 100 || 0.6;
+  })();
+  // The cell's width in pixels that fitTerminal (below) tries first for the terminal's width, and
+  // the font's size for a cell of px pixels.
+  function firstPx(width) {
+    var most = Math.max(1, Math.floor((presenting ? kPresented : kLargest) * advance + 1e-6));
+    var least = Math.min(most, Math.ceil(kSmallest * advance - 1e-6));
+    return { px: Math.min(most, Math.max(least, Math.floor(width / kColumns) || most)),
+      least: least };
+  }
+  // (A hair over the cell: an engine that lays text out in steps of 1/64 pixel, as Chromium
+  // does, rounds the advance down, and xterm.js measures its cell so.)
+  function sizeOf(px) { return (px + 0.004) / advance; }
+  // The terminal made at the size that fitTerminal tries first, so that it is not measured and
+  // drawn at one size and then at another before the first prompt.
   var term = new Terminal({
     convertEol: true,  // the program writes \n; a terminal's output processing starts a line
     cursorBlink: false,
     fontFamily: kFont,
-    fontSize: kLargest,
+    fontSize: sizeOf(firstPx(parseFloat(getComputedStyle(container).width)).px),
     letterSpacing: 0,
     rows: 16,
     scrollback: 1000
@@ -61,12 +80,6 @@
   term.open(container);
   // xterm.js names its textarea in English: in the page's language.
   L.set(term.textarea, 'terminal.input', null, 'aria-label');
-  // The font's advance per pixel of its size, as xterm.js measures it (on a canvas).
-  var advance = (function () {
-    var context = document.createElement('canvas').getContext('2d');
-    context.font = '100px ' + kFont;
-    return context.measureText('W').width / 100 || 0.6;
-  })();
   // The font as large as it can be, up to 15 px (28 in presentation mode), with kColumns columns
   // in the terminal's width, and the terminal fitted to its box; where even 12 px is too large,
   // the terminal keeps kColumns columns and scrolls sideways. Its size is one whose cell is a
@@ -74,17 +87,14 @@
   // of their advance, and they drift from the cells xterm.js gives them.
   function fitTerminal() {
     var width = parseFloat(getComputedStyle(container).width);
-    var most = Math.max(1, Math.floor((presenting ? kPresented : kLargest) * advance + 1e-6));
-    var least = Math.min(most, Math.ceil(kSmallest * advance - 1e-6));
-    var px = Math.min(most, Math.max(least, Math.floor(width / kColumns) || most));
+    var first = firstPx(width);
+    var px = first.px, least = first.least;
     // The columns of the whole width, at the cell's width as drawn (an engine may round a small
     // font's advance up to a whole pixel: then a pixel smaller), as the fit addon would leave
     // room for a scroll bar, which is hidden (page.html).
     var cols;
     for (;;) {
-      // (A hair over the cell: an engine that lays text out in steps of 1/64 pixel, as Chromium
-      // does, rounds the advance down, and xterm.js measures its cell so.)
-      var size = (px + 0.004) / advance;
+      var size = sizeOf(px);
       if (term.options.fontSize !== size) term.options.fontSize = size;
       var cell = container.querySelector('.xterm-screen').getBoundingClientRect().width / term.cols;
       cols = Math.floor(width / cell + 1e-6) || 0;
