@@ -27,7 +27,10 @@ import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { commandLine, engineRun, framedAt } from './harness.mjs';
-import { loadModule } from './program.mjs';
+import {
+  bitsOf, doubleOf, halvingFields, hexFloatBits, isNanBits, loadModule,
+  parseHalvings as parseLines,
+} from './program.mjs';
 import { text } from './program_texts.mjs';
 
 const { pagePath, pageUrl, outDir, flags } = commandLine('lesson', { flags: ['--figures'] });
@@ -38,28 +41,13 @@ const show = (s) => JSON.stringify(s);
 
 // ---- the program's own values -------------------------------------------------------------
 
-const fieldNames = ['left', 'right', 'mid', 'fmid', 'width', 'half', 'fleft', 'fright',
-  'keptLeft', 'keptRight', 'after'];
-const word = new DataView(new ArrayBuffer(8));
-function doubleOf(bits) {
-  word.setBigUint64(0, bits);
-  return word.getFloat64(0);
-}
-function bitsOf(x) {
-  word.setFloat64(0, x);
-  return word.getBigUint64(0);
-}
-const isNanBits = (b) => (b & 0x7fffffffffffffffn) > 0x7ff0000000000000n;
+// The halvings of lines, each with its fields' bits and values by name.
 function parseHalvings(lines) {
-  return lines.split('\n').filter((l) => l !== '').map((line) => {
-    const w = line.split(' ');
-    if (w.length !== fieldNames.length || !w.every((h) => /^[0-9a-f]{16}$/.test(h))) {
-      throw new Error(`not a halving: ${line}`);
-    }
+  return parseLines(lines).map(({ line, bits }) => {
     const h = { line, bits: {}, value: {} };
-    fieldNames.forEach((n, k) => {
-      h.bits[n] = BigInt(`0x${w[k]}`);
-      h.value[n] = doubleOf(h.bits[n]);
+    halvingFields.forEach((n, k) => {
+      h.bits[n] = bits[k];
+      h.value[n] = doubleOf(bits[k]);
     });
     return h;
   });
@@ -121,16 +109,6 @@ const holds = (s, bits) => {
   const v = readBack(s);
   return v !== undefined && (isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits);
 };
-// C's %a of a double, read back as its bits (NaN as the quiet NaN with its sign).
-function hexBits(s) {
-  const m = /^(-?)(?:(inf|nan)|0x([01])(?:\.([0-9a-f]+))?p([+-][0-9]+))$/.exec(s || '');
-  if (!m) return null;
-  const sign = m[1] ? -1 : 1;
-  if (m[2]) return bitsOf(m[2] === 'inf' ? sign * Infinity : NaN) | (m[1] ? 1n << 63n : 0n);
-  const fraction = m[4] || '';
-  const v = Number(BigInt(`0x${m[3]}${fraction}`)) * 2 ** (Number(m[5]) - 4 * fraction.length);
-  return bitsOf(sign * v);
-}
 const sameBits = (a, b) => (isNanBits(b) ? a !== null && isNanBits(a) : a === b);
 // The leading characters that two values share where they stand for the same powers: the same
 // length before the point and the same exponent (the page marks them).
@@ -166,7 +144,7 @@ function checkRows(name, rows, want) {
     for (const [data, field] of [['left', 'left'], ['right', 'right'], ['mid', 'mid'],
       ['fmid', 'fmid'], ['width', 'width'], ['fleft', 'fleft'], ['fright', 'fright'],
       ['after', 'after']]) {
-      if (!sameBits(hexBits(r.data[data]), w.bits[field])) {
+      if (!sameBits(hexFloatBits(r.data[data]), w.bits[field])) {
         problems.push(`${at}: data-${data} ${r.data[data]}, expected the bits of ${w.line}`);
       }
     }
@@ -537,7 +515,7 @@ async function csv(name, engine, input, want) {
       const hex = f[2 + 2 * k];
       if (!w) return;
       const wide = n === 'width' && w.value.width === Infinity && dec === 'inf';
-      if (!(wide || holds(dec, w.bits[n])) || !sameBits(hexBits(hex), w.bits[n]) ||
+      if (!(wide || holds(dec, w.bits[n])) || !sameBits(hexFloatBits(hex), w.bits[n]) ||
         hex !== data[i - 1][k]) {
         problems.push(`row ${i}: ${n} ${show(dec)} ${show(hex)}, the row's ${data[i - 1][k]}, ` +
           `the program's ${w.line}`);

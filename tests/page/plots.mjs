@@ -35,7 +35,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { commandLine, engineRun, framedAt } from './harness.mjs';
-import { programF as programFOf } from './program.mjs';
+import { bitsOf, doubleOf, parseHalvings, programF as programFOf } from './program.mjs';
 import { dialogue, kRoot } from './sessions.mjs';
 
 const line = commandLine('plots');
@@ -64,23 +64,14 @@ const compiled = new WebAssembly.Module(wasm);
 const nibunhouRun = require('../../web/port/run.js');
 const programF = programFOf(factory, compiled);
 
-const word = new DataView(new ArrayBuffer(8));
-const doubleOf = (hex) => {
-  word.setBigUint64(0, BigInt(`0x${hex}`));
-  return word.getFloat64(0);
-};
-const bitsOf = (x) => {
-  word.setFloat64(0, x);
-  return word.getBigUint64(0);
-};
 const same = (a, b) => (Number.isNaN(a) ? Number.isNaN(b) : bitsOf(a) === bitsOf(b));
 // The halvings of a run on `input`: left, right, midpoint and f there.
 function halvings(input) {
   const r = nibunhouRun(factory, compiled, new TextEncoder().encode(input), true);
   process.removeAllListeners('uncaughtException');
   process.removeAllListeners('unhandledRejection');
-  return new TextDecoder().decode(r.halvings).split('\n').filter((l) => l).map((l) => {
-    const [left, right, mid, fmid] = l.split(' ').map(doubleOf);
+  return parseHalvings(new TextDecoder().decode(r.halvings)).map(({ bits }) => {
+    const [left, right, mid, fmid] = bits.map(doubleOf);
     return { left, right, mid, fmid, lo: Math.min(left, right), hi: Math.max(left, right) };
   });
 }

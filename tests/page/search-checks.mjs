@@ -14,65 +14,11 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { outcomeNamed } from './outcomes.mjs';
-import { loadModule } from './program.mjs';
+import {
+  bitsOf, doubleOf, hexFloatBits, isNanBits, loadModule, parseHalvings,
+} from './program.mjs';
 
 const require = createRequire(import.meta.url);
-
-// One halving as the observer writes it: eleven bit patterns (left, right, mid, f(mid), the width
-// and its half, f(left), f(right), the kept interval's ends and its width).
-function parseHalvings(text) {
-  return text.split('\n').filter((l) => l !== '').map((line) => {
-    const w = line.split(' ');
-    if (w.length !== 11 || !w.every((h) => /^[0-9a-f]{16}$/.test(h))) {
-      throw new Error(`not a halving: ${line}`);
-    }
-    return { bits: w.map((h) => BigInt(`0x${h}`)), line };
-  });
-}
-
-// C's %a of a double (either C library's form: 0x1.8p+1, 0x0.0000000000001p-1022, 0x1p-1074),
-// read back as its bits; a NaN as the sign bit alone and the quiet NaN.
-function hexFloatBits(text) {
-  const special = { inf: 0x7ff0000000000000n, nan: 0x7ff8000000000000n };
-  const m = /^(-?)(?:(inf|nan)|0x([01])(?:\.([0-9a-f]+))?p([+-][0-9]+))$/.exec(text || '');
-  if (!m) return null;
-  const sign = m[1] ? 0x8000000000000000n : 0n;
-  if (m[2]) return sign | special[m[2]];
-  const fraction = m[4] || '';
-  let significand = BigInt(`0x${m[3]}${fraction}`);
-  let exponent = Number(m[5]) - 4 * fraction.length;
-  if (significand === 0n) return sign;
-  // Normalize to 53 bits, then place it; a value that is no double is no %a of one.
-  while (significand >= 1n << 53n) {
-    if (significand & 1n) return null;
-    significand >>= 1n;
-    exponent += 1;
-  }
-  while (significand < 1n << 52n) {
-    significand <<= 1n;
-    exponent -= 1;
-  }
-  let field = exponent + 52 + 1023;
-  if (field >= 0x7ff) return null;
-  if (field <= 0) {
-    const shift = BigInt(1 - field);
-    if (significand & ((1n << shift) - 1n)) return null;
-    significand >>= shift;
-    field = 0;
-  }
-  return sign | (BigInt(field) << 52n) | (significand & ((1n << 52n) - 1n));
-}
-
-const word = new DataView(new ArrayBuffer(8));
-function bitsOf(x) {
-  word.setFloat64(0, x);
-  return word.getBigUint64(0);
-}
-function doubleOf(bits) {
-  word.setBigUint64(0, bits);
-  return word.getFloat64(0);
-}
-const isNanBits = (b) => (b & 0x7fffffffffffffffn) > 0x7ff0000000000000n;
 
 // What a cell shows, read back as a double: the decimal digits, the infinities and NaN.
 function cellValue(text) {
