@@ -469,14 +469,16 @@ var nibunhouSearch = (function () {
     show: function (halvings, output, status, compiled, input) {
       input = input || new Uint8Array(0);
       compiledModule = compiled;
+      // The same halvings shown already: the ends were read, and what follows them in the input
+      // (the closing prompt's word) changes nothing of the search.
+      var text = new TextDecoder().decode(halvings);
+      if (text === shown && !view.hidden) return;
       var ended = status;
       if (ended === null) {
         if (halvings.length === 0 && new TextDecoder().decode(input).trim() === '') return;
         ended = nibunhouRun(nibunhouProgram, compiled, input, true).status;
         if (ended === 2 && halvings.length === 0) return;
       }
-      var text = new TextDecoder().decode(halvings);
-      if (text === shown && !view.hidden) return;
       shown = text;
       if (playing) pause();
       rows = parse(text);
