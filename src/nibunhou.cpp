@@ -77,7 +77,7 @@ int nibunhou() {
       owari(0);
     }
 
-    NIBUNHOU_KANSOKU(left, right, mid, f_mid);
+    NIBUNHOU_KANSOKU(left, right, mid, f_left, f_right, f_mid, left_by_mid < zero);
     if (left_by_mid < zero) {
       right = mid;
       f_right = f_mid;

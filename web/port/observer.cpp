@@ -8,12 +8,12 @@
 // The width is formed as the dialogue forms it, |left - right| in the extended format, and then
 // rounded to double; beyond the double range (the interval from -1.7e308 to 1.7e308, say) that is
 // an infinity, and half of it, rounded to double after an exact halving, is still the width's.
-// The interval kept is the dialogue's choice, made as it makes it: the right end moves to the
-// midpoint where f(left) times f(mid), in the extended format, is below zero, else the left end.
-// f at the ends is the program's f of them (the dialogue's f_left and f_right are those values),
-// and the kept width is the one the dialogue compares with its tolerance after the halving: so
-// the last halving's line holds the width that ended the search. (Each line's kept interval and
-// width are the next line's interval and width, which the tests check.)
+// The interval kept is the dialogue's own choice, which it passes: the right end moves to the
+// midpoint, or else the left end. f at the ends is the dialogue's f_left and f_right, the values
+// it carries with the ends; and the kept width is the one the dialogue compares with its
+// tolerance after the halving: so the last halving's line holds the width that ended the search.
+// (Each line's kept interval and width are the next line's interval and width, which the tests
+// check.)
 //
 // Nothing is written to standard output, and a write that fails is left at that: the program's
 // own output and exit status are the same as without the observer.
@@ -41,11 +41,9 @@ std::uint64_t bits_of(double x) {
 
 }  // namespace
 
-void kansoku(double left, double right, double mid, double f_mid) {
+void kansoku(double left, double right, double mid, double f_left, double f_right, double f_mid,
+             bool right_moves) {
   const kakutyou width = zettaiti(kakutyou(left) - right);
-  const double f_left = f(left);
-  const double f_right = f(right);
-  const bool right_moves = kakutyou(f_left) * f_mid < kakutyou(0.0);
   const double kept_left = right_moves ? left : mid;
   const double kept_right = right_moves ? mid : right;
   const kakutyou kept = zettaiti(kakutyou(kept_left) - kept_right);
