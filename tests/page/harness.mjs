@@ -416,6 +416,18 @@ class Chromium extends ChromiumTab {
   }
 }
 
+// Firefox without the processes that a test's page never uses, each of which it would otherwise
+// start with the browser and end with it (about a second and a half of processor time a start,
+// of the five it took): no content process started ahead for tabs to come, the extensions'
+// process (it has none), the media decoders' process, and no search engines' or history's work.
+const kFirefoxLean = {
+  'dom.ipc.processPrelaunch.enabled': false,
+  'extensions.webextensions.remote': false,
+  'media.rdd-process.enabled': false,
+  'browser.search.update': false,
+  'places.history.enabled': false,
+};
+
 class Firefox extends PageEngine {
   static async launch({ width, height, watch, colorScheme }) {
     const executablePath = locate('NIBUNHOU_FIREFOX', 'firefox-esr', 'firefox');
@@ -432,10 +444,13 @@ class Firefox extends PageEngine {
       headless: true,
       defaultViewport: { width, height },
       ...(keptProfile ? { userDataDir: keptProfile } : {}),
-      // (0 dark, 1 light)
-      extraPrefsFirefox: colorScheme
-        ? { 'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1 }
-        : {},
+      extraPrefsFirefox: {
+        ...kFirefoxLean,
+        // (0 dark, 1 light)
+        ...(colorScheme ? {
+          'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1,
+        } : {}),
+      },
     });
     e.label = `Firefox ${(await e.browser.version()).replace(/^firefox\//, '')}, headless`;
     e.refusal = 'refused by puppeteer (WebDriver BiDi)';
