@@ -1,0 +1,112 @@
+#!/usr/bin/env node
+// How long `make test` takes on two cores, and where their time goes: the committed tree (HEAD)
+// cloned afresh, then `CI=true taskset -c CORES make test` in the clone, as CONTRIBUTING.md's
+// bound is measured (8 minutes, aiming at 6 on a quiet machine). It prints the wall time against
+// both; the cores' busy share (near all of it means the suite is bound by processor time, and only
+// less work makes it faster); and the processor time of every program that ran on the machine, by
+// its name, sampled from /proc four times a second (so nothing else should be running). A process that starts and ends between two samples (a
+// run of a test program, a shell) is not seen by name: its time is counted in the cores' busy
+// time, as "in processes too short to be seen". Not part of `make bench`: it takes as long as
+// `make test`.
+// usage: bench/make-test.mjs [CORES]   (CORES as taskset takes them, 0,1 by default; the clone and
+//        its log in a new folder of the system's temporary folder, which it names)
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const kBound = 480;
+const kAim = 360;
+const kSampleMs = 250;
+const cores = process.argv[2] || '0,1';
+if (process.argv.length > 3 || !/^[0-9][0-9,-]*$/.test(cores)) {
+  console.error('usage: bench/make-test.mjs [CORES]   (as taskset -c takes them; 0,1 by default)');
+  process.exit(2);
+}
+const coreList = cores.split(',').flatMap((part) => {
+  const [a, b = a] = part.split('-').map(Number);
+  return Array.from({ length: b - a + 1 }, (_, i) => a + i);
+});
+
+const tree = join(dirname(fileURLToPath(import.meta.url)), '..');
+const work = mkdtempSync(join(tmpdir(), 'nibunhou-make-test-'));
+const clone = join(work, 'nibunhou');
+execFileSync('git', ['clone', '--quiet', '--no-hardlinks', tree, clone], { stdio: 'inherit' });
+const head = execFileSync('git', ['-C', clone, 'log', '-1', '--format=%h %s'], { encoding: 'utf8' })
+  .trim();
+
+const hz = 100; // USER_HZ, the unit of /proc's times, on every Linux
+// The busy time of the measured cores, in seconds (user, nice, system, irq and softirq).
+function busy() {
+  let ticks = 0;
+  for (const line of readFileSync('/proc/stat', 'utf8').split('\n')) {
+    const m = /^cpu(\d+) (.*)$/.exec(line);
+    if (!m || !coreList.includes(Number(m[1]))) continue;
+    const f = m[2].trim().split(/\s+/).map(Number);
+    ticks += f[0] + f[1] + f[2] + f[5] + f[6];
+  }
+  return ticks / hz;
+}
+// Every process now: pid -> [name, its processor time so far in ticks, its start].
+function processes() {
+  const seen = new Map();
+  for (const pid of readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    } catch {
+      continue; // ended since the folder was read
+    }
+    const close = stat.lastIndexOf(')');
+    const f = stat.slice(close + 2).split(' ');
+    seen.set(pid, [stat.slice(stat.indexOf('(') + 1, close), Number(f[11]) + Number(f[12]), f[19]]);
+  }
+  return seen;
+}
+
+const byName = new Map();
+let known = processes();
+const before = new Map(known);
+function sample() {
+  const now = processes();
+  for (const [pid, [name, ticks, start]] of now) {
+    const was = known.get(pid) || (before.get(pid)?.[2] === start ? before.get(pid) : null);
+    const added = was && was[2] === start ? ticks - was[1] : ticks;
+    if (added > 0) byName.set(name, (byName.get(name) || 0) + added / hz);
+  }
+  known = now;
+}
+
+const log = join(work, 'make-test.log');
+console.log(`make test on cores ${cores} of ${head} (a clone in ${clone}; its output in ${log})`);
+const busyAtStart = busy();
+const started = Date.now();
+const timer = setInterval(sample, kSampleMs);
+const status = await new Promise((done) => {
+  const make = spawn('sh', ['-c', `exec taskset -c "$0" make test >"$1" 2>&1 </dev/null`, cores, log],
+    { cwd: clone, env: { ...process.env, CI: 'true' }, stdio: 'inherit' });
+  make.on('exit', (code, signal) => done(signal ? 128 : code));
+});
+clearInterval(timer);
+sample();
+const wall = (Date.now() - started) / 1000;
+const spent = busy() - busyAtStart;
+
+const f = (x) => x.toFixed(0);
+const minutes = (s) => `${Math.floor(s / 60)} min ${f(s % 60)} s`;
+console.log(`make test: ${status === 0 ? 'passed' : `failed (status ${status}; see the log)`}`);
+console.log(`wall time ${f(wall)} s (${minutes(wall)}): ${wall <= kBound ? 'within' : 'over'} the ` +
+  `bound of ${kBound} s, ${wall <= kAim ? 'within' : 'over'} the aim of ${kAim} s`);
+console.log(`the ${coreList.length} cores busy ${f(100 * spent / (wall * coreList.length))}% of ` +
+  `the time: ${f(spent)} s of processor time`);
+const named = [...byName.entries()].sort((a, b) => b[1] - a[1]);
+const seenTotal = named.reduce((s, [, t]) => s + t, 0);
+console.log('processor time by program (s):');
+for (const [name, t] of named.filter(([, t]) => t >= 1)) {
+  console.log(`  ${t.toFixed(1).padStart(7)}  ${name}`);
+}
+console.log(`  ${Math.max(0, spent - seenTotal).toFixed(1).padStart(7)}  in processes too short to be ` +
+  'seen, and the rest of the machine on those cores');
+process.exit(status === 0 ? 0 : 1);
