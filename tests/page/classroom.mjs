@@ -25,16 +25,14 @@
 // with CI=true as a failure; so is the print without poppler-utils.
 // usage: node tests/page/classroom.mjs PAGE.html [OUT_DIR]   (the programs: see harness.mjs)
 import { execFileSync } from 'node:child_process';
-import { readFileSync, renameSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { renameSync } from 'node:fs';
 import { join } from 'node:path';
+import { axeDetail, axeFindings } from './axe.mjs';
 import { commandLine, engineRun, framedAt } from './harness.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('classroom');
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
-  'utf8');
 
 const { check, each, end } = engineRun('classroom');
 const show = (s) => JSON.stringify(s);
@@ -85,23 +83,13 @@ function checkRun(name, what, seen, output, status) {
     `${status}`);
 }
 
-// ---- axe-core, as look.mjs runs it -----------------------------------------------------------
+// ---- axe-core (axe.mjs) ----------------------------------------------------------------------
 
-const axeOptions = {
-  runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
-  resultTypes: ['violations', 'incomplete'],
-  checks: { 'color-contrast': { options: { ignoreUnicode: false } } },
-};
 async function audit(name, engine, when) {
   await engine.evaluate(`${byId('search-scroll')}.scrollTop = 0, true`);
-  await engine.inject(axeSource);
-  const found = JSON.parse(await engine.evaluate(`axe.run(document, ${show(axeOptions)})
-    .then((r) => JSON.stringify([['violation', r.violations], ['to review', r.incomplete]]
-      .flatMap(([kind, rules]) => rules.flatMap((rule) => rule.nodes.map((n) =>
-        kind + ' ' + rule.id + ' ' + n.target.join(' ') + ': ' +
-        [...n.any, ...n.all, ...n.none].map((c) => c.message).join('; '))))))`));
+  const found = await axeFindings(engine);
   check(found.length === 0, `${name}: axe finds no violation and nothing to review ${when}`,
-    found.slice(0, 8).join('\n  ') + (found.length > 8 ? `\n  ... ${found.length} in all` : ''));
+    axeDetail(found));
 }
 
 // ---- links ------------------------------------------------------------------------------------

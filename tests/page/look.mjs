@@ -21,15 +21,12 @@
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
 // usage: node tests/page/look.mjs PAGE.html [OUT_DIR]
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { axeDetail, axeFindings } from './axe.mjs';
 import { commandLine, engineRun, framedAt, screenRows } from './harness.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('look');
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
-  'utf8');
 
 const { check, each, end } = engineRun('look');
 const show = (s) => JSON.stringify(s);
@@ -40,27 +37,9 @@ const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
   'requestAnimationFrame(() => done(true))))';
 const kWidest = Math.max(...[kLeft, kRight, kRoot, kClosing].map((t) => t.trimEnd().length));
 
-// WCAG 2.1 A and AA. Text of symbols alone (the keys ← and →, −∞ on the plot) is measured like
-// any other text, where axe would otherwise leave it to be reviewed by eye.
-const axeOptions = {
-  runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
-  resultTypes: ['violations', 'incomplete'],
-  checks: { 'color-contrast': { options: { ignoreUnicode: false } } },
-};
-// What axe finds: each violation and each item to review, with the elements and why.
-async function audit(engine) {
-  const found = await engine.evaluate(`axe.run(document, ${show(axeOptions)}).then((r) =>
-    JSON.stringify([['violation', r.violations], ['to review', r.incomplete]]
-      .flatMap(([kind, rules]) => rules.flatMap((rule) => rule.nodes.map((n) =>
-        kind + ' ' + rule.id + ' ' + n.target.join(' ') + ': ' +
-        [...n.any, ...n.all, ...n.none].map((c) => c.message + (c.relatedNodes.length
-          ? ' (' + c.relatedNodes.map((r) => r.target.join(' ')).join(', ') + ')' : ''))
-          .join('; '))))))`);
-  return JSON.parse(found);
-}
 function checkAudit(name, when, found) {
   check(found.length === 0, `${name}: axe finds nothing for WCAG 2.1 A and AA ${when}`,
-    found.slice(0, 8).join('\n  ') + (found.length > 8 ? `\n  ... ${found.length} in all` : ''));
+    axeDetail(found));
 }
 
 // The terminal's rows, as text, without the blank ones at the end.
@@ -312,8 +291,7 @@ async function test(name, engine) {
   // Before, at the first prompt.
   await engine.open(pageUrl);
   await firstPrompt(engine);
-  await engine.inject(axeSource);
-  const before = await audit(engine);
+  const before = await axeFindings(engine);
   const heard = [await engine.evaluate(spoken)];
   // During: at the second prompt.
   await engine.click('#terminal');
@@ -321,7 +299,7 @@ async function test(name, engine) {
   await engine.press('Enter');
   await waitForOutput(engine, kLeft + kRight);
   heard.push(await engine.evaluate(spoken));
-  const during = await audit(engine);
+  const during = await axeFindings(engine);
   await engine.type('5');
   await engine.press('Enter');
   await waitForOutput(engine, kLeft + kRight + kRoot + kClosing);
@@ -330,7 +308,7 @@ async function test(name, engine) {
   checkRun(name, 'a session typed line by line', await ended(engine), dialogue(kRoot, 'q'), 0);
   checkAudit(name, 'at the first prompt', before);
   checkAudit(name, 'at the second prompt', during);
-  checkAudit(name, 'after the run', await audit(engine));
+  checkAudit(name, 'after the run', await axeFindings(engine));
 
   // Announced as it came: the first prompt, the second, then the outcome and the closing
   // prompt, then the echo; each piece once.
@@ -359,7 +337,6 @@ async function test(name, engine) {
     await engine.frame('iframe');
     framed = true;
     await firstPrompt(engine);
-    await engine.inject(axeSource);
   } else {
     await engine.evaluate(frames);  // the page's resize event
   }
@@ -382,7 +359,7 @@ async function test(name, engine) {
   // The table of halvings at its top, as a run leaves it: where it is scrolled, its header,
   // which stays at the top, covers a row, and axe cannot tell what that row's text stands on.
   await engine.evaluate(`${byId('search-scroll')}.scrollTop = 0`);
-  checkAudit(name, 'after the run, at 360 pixels', await audit(engine));
+  checkAudit(name, 'after the run, at 360 pixels', await axeFindings(engine));
 
   // At 300 pixels, where even the smallest font leaves fewer than 51 columns: the same lines,
   // and the terminal scrolls sideways.
