@@ -297,14 +297,19 @@ var nibunhouSearch = (function () {
     });
     return lines.join('\r\n') + '\r\n';
   }
-  csvButton.addEventListener('click', function () {
+  // Text saved as a file called name, of the media type given, as the browser saves a download
+  // (the page's Save of the program's output takes it too: nibunhouSearch.download).
+  function download(text, type, name) {
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([csv()], { type: 'text/csv' }));
-    link.download = 'nibunhou-search.csv';
+    link.href = URL.createObjectURL(new Blob([text], { type: type }));
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  }
+  csvButton.addEventListener('click', function () {
+    download(csv(), 'text/csv', 'nibunhou-search.csv');
   });
   exact.addEventListener('change', function () {
     if (!rows.length) return;
@@ -446,6 +451,7 @@ var nibunhouSearch = (function () {
   }
 
   return {
+    download: download,
     // Before a run has ended.
     clear: function () {
       if (playing) pause();

@@ -409,13 +409,7 @@
     useField();
   });
   save.addEventListener('click', function () {
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([output], { type: 'text/plain' }));
-    link.download = 'nibunhou-output.txt';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+    nibunhouSearch.download(output, 'text/plain', 'nibunhou-output.txt');
   });
   again.addEventListener('click', function () {
     start();
