@@ -67,12 +67,13 @@ function processes() {
 }
 
 const byName = new Map();
+// (A process of the last sample counts from there, one already running at the start from then;
+// a new one, or a pid taken again, from its own start.)
 let known = processes();
-const before = new Map(known);
 function sample() {
   const now = processes();
   for (const [pid, [name, ticks, start]] of now) {
-    const was = known.get(pid) || (before.get(pid)?.[2] === start ? before.get(pid) : null);
+    const was = known.get(pid);
     const added = was && was[2] === start ? ticks - was[1] : ticks;
     if (added > 0) byName.set(name, (byName.get(name) || 0) + added / hz);
   }
