@@ -4,10 +4,14 @@
 // bound is measured (8 minutes, aiming at 6 on a quiet machine). It prints the wall time against
 // both; the cores' busy share (near all of it means the suite is bound by processor time, and only
 // less work makes it faster); and the processor time of every program that ran on the machine, by
-// its name, sampled from /proc four times a second (so nothing else should be running). A process that starts and ends between two samples (a
-// run of a test program, a shell) is not seen by name: its time is counted in the cores' busy
-// time, as "in processes too short to be seen". Not part of `make bench`: it takes as long as
-// `make test`.
+// its name, sampled from /proc four times a second (so nothing else should be running). A process
+// that starts and ends between two samples (a run of a test program, a shell) is not seen by name:
+// its time is counted in the cores' busy time, as "in processes too short to be seen". And,
+// since the machine's pace swings over a day
+// (its slowest hours take half as long again as its fastest), what places a run among others:
+// the time the host of the virtual machine took from the cores (steal), and the time a fixed
+// piece of work takes on them before and after the run. Not part of `make bench`: it takes as
+// long as `make test`.
 // usage: bench/make-test.mjs [CORES]   (CORES as taskset takes them, 0,1 by default; the clone and
 //        its log in a new folder of the system's temporary folder, which it names)
 import { execFileSync, spawn } from 'node:child_process';
@@ -37,16 +41,32 @@ const head = execFileSync('git', ['-C', clone, 'log', '-1', '--format=%h %s'], {
   .trim();
 
 const hz = 100; // USER_HZ, the unit of /proc's times, on every Linux
-// The busy time of the measured cores, in seconds (user, nice, system, irq and softirq).
-function busy() {
-  let ticks = 0;
+// The measured cores' time so far, in seconds: busy (user, nice, system, irq and softirq), and
+// stolen (taken by the host of a virtual machine while they had work to run).
+function coreTimes() {
+  let busy = 0;
+  let stolen = 0;
   for (const line of readFileSync('/proc/stat', 'utf8').split('\n')) {
     const m = /^cpu(\d+) (.*)$/.exec(line);
     if (!m || !coreList.includes(Number(m[1]))) continue;
     const f = m[2].trim().split(/\s+/).map(Number);
-    ticks += f[0] + f[1] + f[2] + f[5] + f[6];
+    busy += f[0] + f[1] + f[2] + f[5] + f[6];
+    stolen += f[7] || 0;
   }
-  return ticks / hz;
+  return { busy: busy / hz, stolen: stolen / hz };
+}
+// The machine's pace: the milliseconds a fixed piece of work takes on the first measured core
+// (sorting a million doubles, five times, the median run), the same whatever the tree holds, so
+// that runs at other hours compare. The pace here swings widely over a day.
+function pace() {
+  const work = `const a = new Float64Array(1e6); const t = [];
+    for (let r = 0; r < 5; r++) {
+      let x = 12345; for (let i = 0; i < a.length; i++) a[i] = (x = (x * 1103515245 + 12345) % 2147483648);
+      const s = process.hrtime.bigint(); a.sort(); t.push(Number(process.hrtime.bigint() - s) / 1e6);
+    }
+    console.log(t.sort((p, q) => p - q)[2].toFixed(0));`;
+  return Number(execFileSync('taskset', ['-c', String(coreList[0]), process.execPath, '-e', work],
+    { encoding: 'utf8' }).trim());
 }
 // Every process now: pid -> [name, its processor time so far in ticks, its start].
 function processes() {
@@ -82,7 +102,8 @@ function sample() {
 
 const log = join(work, 'make-test.log');
 console.log(`make test on cores ${cores} of ${head} (a clone in ${clone}; its output in ${log})`);
-const busyAtStart = busy();
+const paceBefore = pace();
+const atStart = coreTimes();
 const started = Date.now();
 const timer = setInterval(sample, kSampleMs);
 const status = await new Promise((done) => {
@@ -93,7 +114,10 @@ const status = await new Promise((done) => {
 clearInterval(timer);
 sample();
 const wall = (Date.now() - started) / 1000;
-const spent = busy() - busyAtStart;
+const atEnd = coreTimes();
+const spent = atEnd.busy - atStart.busy;
+const stolen = atEnd.stolen - atStart.stolen;
+const paceAfter = pace();
 
 const f = (x) => x.toFixed(0);
 const minutes = (s) => `${Math.floor(s / 60)} min ${f(s % 60)} s`;
@@ -102,6 +126,9 @@ console.log(`wall time ${f(wall)} s (${minutes(wall)}): ${wall <= kBound ? 'with
   `bound of ${kBound} s, ${wall <= kAim ? 'within' : 'over'} the aim of ${kAim} s`);
 console.log(`the ${coreList.length} cores busy ${f(100 * spent / (wall * coreList.length))}% of ` +
   `the time: ${f(spent)} s of processor time`);
+console.log(`the host took ${f(stolen)} s from the cores (steal); the pace of the machine, a fixed ` +
+  `sort on core ${coreList[0]}: ${paceBefore} ms before the run, ${paceAfter} ms after (lower is ` +
+  'faster)');
 const named = [...byName.entries()].sort((a, b) => b[1] - a[1]);
 const seenTotal = named.reduce((s, [, t]) => s + t, 0);
 console.log('processor time by program (s):');
