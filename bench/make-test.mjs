@@ -59,10 +59,14 @@ function coreTimes() {
 // (sorting a million doubles, five times, the median run), the same whatever the tree holds, so
 // that runs at other hours compare. The pace here swings widely over a day.
 function pace() {
-  const work = `const a = new Float64Array(1e6); const t = [];
+  const work = `const a = new Float64Array(1e6);
+    const t = [];
     for (let r = 0; r < 5; r++) {
-      let x = 12345; for (let i = 0; i < a.length; i++) a[i] = (x = (x * 1103515245 + 12345) % 2147483648);
-      const s = process.hrtime.bigint(); a.sort(); t.push(Number(process.hrtime.bigint() - s) / 1e6);
+      let x = 12345;
+      for (let i = 0; i < a.length; i++) a[i] = x = (x * 1103515245 + 12345) % 2147483648;
+      const s = process.hrtime.bigint();
+      a.sort();
+      t.push(Number(process.hrtime.bigint() - s) / 1e6);
     }
     console.log(t.sort((p, q) => p - q)[2].toFixed(0));`;
   return Number(execFileSync('taskset', ['-c', String(coreList[0]), process.execPath, '-e', work],
@@ -126,9 +130,9 @@ console.log(`wall time ${f(wall)} s (${minutes(wall)}): ${wall <= kBound ? 'with
   `bound of ${kBound} s, ${wall <= kAim ? 'within' : 'over'} the aim of ${kAim} s`);
 console.log(`the ${coreList.length} cores busy ${f(100 * spent / (wall * coreList.length))}% of ` +
   `the time: ${f(spent)} s of processor time`);
-console.log(`the host took ${f(stolen)} s from the cores (steal); the pace of the machine, a fixed ` +
-  `sort on core ${coreList[0]}: ${paceBefore} ms before the run, ${paceAfter} ms after (lower is ` +
-  'faster)');
+console.log(`the host took ${f(stolen)} s from the cores (steal); the pace of the machine, a ` +
+  `fixed sort on core ${coreList[0]}: ${paceBefore} ms before the run, ${paceAfter} ms after ` +
+  '(lower is faster)');
 const named = [...byName.entries()].sort((a, b) => b[1] - a[1]);
 const seenTotal = named.reduce((s, [, t]) => s + t, 0);
 console.log('processor time by program (s):');
