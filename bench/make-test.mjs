@@ -7,11 +7,10 @@
 // its name, sampled from /proc four times a second (so nothing else should be running). A process
 // that starts and ends between two samples (a run of a test program, a shell) is not seen by name:
 // its time is counted in the cores' busy time, as "in processes too short to be seen". And,
-// since the machine's pace swings over a day
-// (its slowest hours take half as long again as its fastest), what places a run among others:
-// the time the host of the virtual machine took from the cores (steal), and the time a fixed
-// piece of work takes on them before and after the run. Not part of `make bench`: it takes as
-// long as `make test`.
+// since the machine's pace swings over a day (its slowest hours take half as long again as its
+// fastest), what places a run among others: the time the host of the virtual machine took from
+// the cores (steal), and the time a fixed piece of work takes on them before and after the run.
+// Not part of `make bench`: it takes as long as `make test`.
 // usage: bench/make-test.mjs [CORES]   (CORES as taskset takes them, 0,1 by default; the clone and
 //        its log in a new folder of the system's temporary folder, which it names)
 import { execFileSync, spawn } from 'node:child_process';
@@ -57,9 +56,10 @@ function coreTimes() {
 }
 // The machine's pace: the milliseconds a fixed piece of work takes on the first measured core
 // (sorting a million doubles, five times, the median run), the same whatever the tree holds, so
-// that runs at other hours compare. The pace here swings widely over a day.
+// that runs of different trees at other hours compare. A rough reference: a run's own processor
+// time has swung by more than this sort's for the same tree.
 function pace() {
-  const work = `const a = new Float64Array(1e6);
+  const script = `const a = new Float64Array(1e6);
     const t = [];
     for (let r = 0; r < 5; r++) {
       let x = 12345;
@@ -69,7 +69,7 @@ function pace() {
       t.push(Number(process.hrtime.bigint() - s) / 1e6);
     }
     console.log(t.sort((p, q) => p - q)[2].toFixed(0));`;
-  return Number(execFileSync('taskset', ['-c', String(coreList[0]), process.execPath, '-e', work],
+  return Number(execFileSync('taskset', ['-c', String(coreList[0]), process.execPath, '-e', script],
     { encoding: 'utf8' }).trim());
 }
 // Every process now: pid -> [name, its processor time so far in ticks, its start].
