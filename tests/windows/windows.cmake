@@ -21,12 +21,15 @@ nibunhou_other_build(windows-soft ${windows-soft_build} ${mingw_toolchain}
 
 # A prefix of our own in the build tree; creating it takes a few seconds, once. Its server is
 # kept running for the whole table (each start of a server costs seconds) and stopped after it.
+# Every start of wine goes through wine.sh, without address space randomization (it says why).
+set(nibunhou_wine ${CMAKE_CURRENT_LIST_DIR}/wine.sh)
 set(wine_env
   "WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix"
   "WINEDEBUG=-all"
-  "WINEDLLOVERRIDES=mscoree,mshtml=")
+  "WINEDLLOVERRIDES=mscoree,mshtml="
+  "NIBUNHOU_WINE_BINARY=${NIBUNHOU_WINE}")
 add_test(NAME windows.wine_prefix
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh ${NIBUNHOU_WINESERVER} ${NIBUNHOU_WINE}
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh ${NIBUNHOU_WINESERVER} ${nibunhou_wine}
     ${PROJECT_BINARY_DIR}/wineprefix.log)
 add_test(NAME windows.wine_stop COMMAND ${NIBUNHOU_WINESERVER} -k)
 set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_env}")
@@ -41,7 +44,7 @@ foreach(variant windows windows-soft)
   nibunhou_gtest_run(${variant}.polynomial polynomial_test "${nibunhou_seam_values}")
   set_tests_properties(${variant}.dialogue ${variant}.polynomial PROPERTIES
     FIXTURES_REQUIRED "wine;release"
-    ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${NIBUNHOU_WINE};NIBUNHOU_PROGRAM=${${variant}_exe};NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values.exe;NIBUNHOU_CRLF=1")
+    ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${nibunhou_wine};NIBUNHOU_PROGRAM=${${variant}_exe};NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values.exe;NIBUNHOU_CRLF=1")
 endforeach()
 
 # The recording stand-in gnuplot.exe, which packages.win64.plot finds on WINEPATH for the zip's
