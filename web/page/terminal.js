@@ -48,11 +48,9 @@
   // as many columns, so that no line of the program is broken in the middle of a word.
   var kColumns = 51;
   // The font's advance per pixel of its size, as xterm.js measures it (on a canvas).
-  var advance = (function () {
-    var context = document.createElement('canvas').getContext('2d');
-    context.font = '100px ' + kFont;
-    return context.measureText('W').width / 100 || 0.6;
-  })();
+  var measuring = document.createElement('canvas').getContext('2d');
+  measuring.font = '100px ' + kFont;
+  var advance = measuring.measureText('W').width / 100 || 0.6;
   // The cell's width in pixels that fitTerminal (below) tries first for the terminal's width, and
   // the font's size for a cell of px pixels.
   function firstPx(width) {
@@ -64,15 +62,32 @@
   // (A hair over the cell: an engine that lays text out in steps of 1/64 pixel, as Chromium
   // does, rounds the advance down, and xterm.js measures its cell so.)
   function sizeOf(px) { return (px + 0.004) / advance; }
-  // The terminal made at the size that fitTerminal tries first, so that it is not measured and
-  // drawn at one size and then at another before the first prompt.
+  // The terminal made at the size that fitTerminal tries first, and with the columns and rows
+  // that it then gives, so that it is not measured and drawn at one size and then again at
+  // another before the first prompt. The rows are the fit addon's: the box's height over the
+  // cell's, which xterm.js takes from the same canvas measure, its font's height rounded up to
+  // device pixels. (Where this guess is wrong, fitTerminal resizes it, as it does any terminal.)
+  var made = (function () {
+    var box = getComputedStyle(container);
+    var width = parseFloat(box.width);
+    var px = firstPx(width).px;
+    var size = sizeOf(px);
+    measuring.font = size + 'px ' + kFont;
+    var metrics = measuring.measureText('W');
+    var ratio = window.devicePixelRatio || 1;
+    var cell = Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) *
+      ratio) / ratio;
+    return { fontSize: size, cols: Math.max(kColumns, Math.floor(width / px + 1e-6) || 0),
+      rows: Math.max(1, Math.floor(parseInt(box.height, 10) / cell) || 16) };
+  })();
   var term = new Terminal({
     convertEol: true,  // the program writes \n; a terminal's output processing starts a line
     cursorBlink: false,
     fontFamily: kFont,
-    fontSize: sizeOf(firstPx(parseFloat(getComputedStyle(container).width)).px),
+    fontSize: made.fontSize,
     letterSpacing: 0,
-    rows: 16,
+    cols: made.cols,
+    rows: made.rows,
     scrollback: 1000
   });
   var fit = new FitAddon.FitAddon();
