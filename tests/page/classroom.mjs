@@ -28,7 +28,7 @@ import { execFileSync } from 'node:child_process';
 import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
-import { commandLine, engineRun, framedAt } from './harness.mjs';
+import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
@@ -238,15 +238,12 @@ async function present(name, engine) {
 // The page at width x height, by the window where the engine can make it so narrow, else in a
 // frame of that size (WebKit's window is wider at its narrowest); what done(framed) does there.
 async function narrow(name, engine, width, height, query, done) {
-  const got = await engine.resize(width, height);
-  if (got.width === width) {
+  if (!await narrowTo(engine, { outDir, name: `classroom-${width}`, url: at(query), width, height,
+    back: { width: 1280, height: 900 } })) {
     await engine.open(at(query));
     await done(false);
     return;
   }
-  await engine.resize(1280, 900);
-  await engine.visit(framedAt(outDir, `classroom-${width}`, at(query), width, height));
-  await engine.frame('iframe');
   try {
     await done(true);
   } finally {

@@ -70,14 +70,29 @@ let keptProfile = null;
 
 // The page at a width that an engine's window cannot take (WebKit's is wider at its narrowest):
 // a file OUT_DIR/NAME.html that holds url in a frame of width by height pixels, whose file://
-// address is returned; a test visits it and works in the frame.
-export function framedAt(outDir, name, url, width, height) {
+// address is returned (narrowTo visits it).
+function framedAt(outDir, name, url, width, height) {
   const wrapper = join(outDir, `${name}.html`);
   writeFileSync(wrapper, '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
     `<title>nibunhou at ${width} pixels</title></head><body style="margin: 0">` +
     `<iframe src="${url}" title="nibunhou" style="display: block; border: 0; ` +
     `width: ${width}px; height: ${height}px"></iframe></body></html>\n`);
   return pathToFileURL(wrapper).href;
+}
+
+// The page at width by height pixels: the window made that size, or, where the engine's window
+// cannot be that narrow (WebKit's), url in a frame of that size (framedAt, OUT_DIR/NAME.html),
+// visited (with ?query after the frame's address, where one is given) and then worked in, with
+// the window first made `back` ({ width, height }) where that is given. Resolves to whether the
+// page is in a frame; in the window, the page is not opened again.
+export async function narrowTo(engine, { outDir, name, url, width, height, back, query }) {
+  const got = await engine.resize(width, height);
+  if (got.width === width) return false;
+  if (back) await engine.resize(back.width, back.height);
+  const framing = framedAt(outDir, name, url, width, height);
+  await engine.visit(query === undefined ? framing : `${framing}?${query}`);
+  await engine.frame('iframe');
+  return true;
 }
 
 // A test's command line: node tests/page/NAME.mjs [FLAG...] PAGE.html [OUT_DIR [MORE...]], where

@@ -26,7 +26,7 @@ import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
-import { commandLine, engineRun, framedAt } from './harness.mjs';
+import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import {
   bitsOf, doubleOf, halvingFields, hexFloatBits, isNanBits, loadModule,
   parseHalvings as parseLines,
@@ -529,13 +529,10 @@ async function csv(name, engine, input, want) {
 
 // At 360 pixels: the reason whole, in view, not cut.
 async function narrow(name, engine) {
-  const got = await engine.resize(360, 740);
-  let framed = false;
-  if (got.width !== 360) {
-    // WebKit's window is wider than that at its narrowest: the page in a frame of that width.
-    await engine.visit(framedAt(outDir, 'lesson-360', pageUrl, 360, 740));
-    await engine.frame('iframe');
-    framed = true;
+  // (WebKit's window is wider than that at its narrowest: the page in a frame of that width.)
+  const framed = await narrowTo(engine, { outDir, name: 'lesson-360', url: pageUrl, width: 360,
+    height: 740 });
+  if (framed) {
     await engine.waitFor("document.getElementById('status').textContent === 'running'", 10000);
     await engine.click('#terminal');
     await engine.type('0 5 q');

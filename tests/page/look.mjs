@@ -23,7 +23,7 @@
 // usage: node tests/page/look.mjs PAGE.html [OUT_DIR]
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
-import { commandLine, engineRun, framedAt, screenRows } from './harness.mjs';
+import { commandLine, engineRun, narrowTo, screenRows } from './harness.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('look');
@@ -330,12 +330,9 @@ async function test(name, engine) {
 
   // At 360 pixels: in WebKit, whose window is wider than that at its narrowest, in a frame of
   // that width.
-  const got = await engine.resize(360, 740);
-  let framed = false;
-  if (got.width !== 360) {
-    await engine.visit(framedAt(outDir, 'look-360', pageUrl, 360, 740));
-    await engine.frame('iframe');
-    framed = true;
+  const framed = await narrowTo(engine, { outDir, name: 'look-360', url: pageUrl, width: 360,
+    height: 740 });
+  if (framed) {
     await firstPrompt(engine);
   } else {
     await engine.evaluate(frames);  // the page's resize event

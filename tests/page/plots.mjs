@@ -34,7 +34,7 @@
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
-import { commandLine, engineRun, framedAt } from './harness.mjs';
+import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import { bitsOf, doubleOf, parseHalvings, programF as programFOf } from './program.mjs';
 import { dialogue, kRoot } from './sessions.mjs';
 
@@ -273,16 +273,15 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
   async function openAt(width) {
     await harvest();
     if (framed) { await engine.frame(null); framed = false; }
-    const got = await engine.resize(width, 1000);
-    if (got.width === width) {
+    // (A query of its own for each frame's page: the document left behind must not pass for the
+    // new one.)
+    framed = await narrowTo(engine, { outDir, name: `plots-${width}`, url: pageUrl, width,
+      height: 1000, query: String(wrappers + 1) });
+    if (!framed) {
       await open();
       return;
     }
-    // (A query of its own each time: the document left behind must not pass for the new one.)
     wrappers += 1;
-    await engine.visit(`${framedAt(outDir, `plots-${width}`, pageUrl, width, 1000)}?${wrappers}`);
-    await engine.frame('iframe');
-    framed = true;
     await engine.waitFor(`${byId('transcript')}.textContent !== ''`, 10000);
     await watchErrors();
   }
