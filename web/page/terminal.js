@@ -62,6 +62,8 @@
   // (A hair over the cell: an engine that lays text out in steps of 1/64 pixel, as Chromium
   // does, rounds the advance down, and xterm.js measures its cell so.)
   function sizeOf(px) { return (px + 0.004) / advance; }
+  // The whole columns of cell pixels in a width (a hair's rounding error taken as a whole one).
+  function columnsIn(width, cell) { return Math.floor(width / cell + 1e-6) || 0; }
   // The terminal made at the size that fitTerminal tries first, and with the columns and rows
   // that it then gives, so that it is not measured and drawn at one size and then again at
   // another before the first prompt. The rows are the fit addon's: the box's height over the
@@ -77,7 +79,7 @@
     var ratio = window.devicePixelRatio || 1;
     var cell = Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) *
       ratio) / ratio;
-    return { fontSize: size, cols: Math.max(kColumns, Math.floor(width / px + 1e-6) || 0),
+    return { fontSize: size, cols: Math.max(kColumns, columnsIn(width, px)),
       rows: Math.max(1, Math.floor(parseInt(box.height, 10) / cell) || 16) };
   })();
   var term = new Terminal({
@@ -112,7 +114,7 @@
       var size = sizeOf(px);
       if (term.options.fontSize !== size) term.options.fontSize = size;
       var cell = container.querySelector('.xterm-screen').getBoundingClientRect().width / term.cols;
-      cols = Math.floor(width / cell + 1e-6) || 0;
+      cols = columnsIn(width, cell);
       if (cols >= kColumns || px <= least) break;
       px -= 1;
     }
