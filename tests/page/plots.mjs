@@ -275,13 +275,13 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
     if (framed) { await engine.frame(null); framed = false; }
     // (A query of its own for each frame's page: the document left behind must not pass for the
     // new one.)
+    wrappers += 1;
     framed = await narrowTo(engine, { outDir, name: `plots-${width}`, url: pageUrl, width,
-      height: 1000, query: String(wrappers + 1) });
+      height: 1000, query: String(wrappers) });
     if (!framed) {
       await open();
       return;
     }
-    wrappers += 1;
     await engine.waitFor(`${byId('transcript')}.textContent !== ''`, 10000);
     await watchErrors();
   }
