@@ -288,8 +288,9 @@ var nibunhouPlot = (function () {
   // The bars in groups (g.nested) of kGroup, each group a child of the overview. A group is
   // made ahead, in idle time, from its bars' markup, and kept out of the document until a step
   // needs it: put in or taken out whole, as a step of many bars does, a group costs the engines
-  // far less than its bars one by one. A group taken out is gone, and one is made afresh in its
-  // place, so that a bar shown again is a new element, as one drawn there and then would be.
+  // far less than its bars one by one. A group taken out is kept for when a step needs it
+  // again, so that each is made once a run: made afresh at every jump back and on, the groups
+  // kept WebKit (which has no idle callbacks) busy between the frames of a drag.
   var kGroup = 50;
   function markupOf(o, from, to) {
     var markup = [];
@@ -324,7 +325,7 @@ var nibunhouPlot = (function () {
     idle(function more(deadline) {
       if (run !== o) return;
       for (var c = 0; c < groups; c++) {
-        if (o.ahead[c]) continue;
+        if (o.ahead[c] || o.groups[c]) continue;
         o.ahead[c] = makeGroup(o, c);
         if (!deadline || deadline.timeRemaining() < 3) break;
       }
@@ -341,7 +342,21 @@ var nibunhouPlot = (function () {
     range.deleteContents();
   }
 
-  function layersOf(svg) {
+  // Sets an attribute where its value is another (an attribute written again with its own value
+  // is a change to the engines all the same).
+  function put(e, name, value) {
+    value = String(value);
+    if (e.getAttribute(name) !== value) e.setAttribute(name, value);
+  }
+  // The children of live made those of fresh (an element out of the document), where they are
+  // others: a step that changes nothing of a picture's part leaves it as it is, not laid out and
+  // drawn again (every step of the 2000 halvings of nan..5, where all the intervals are the same).
+  function adopt(live, fresh) {
+    if (live.innerHTML === fresh.innerHTML) return;
+    live.replaceChildren.apply(live, Array.prototype.slice.call(fresh.childNodes));
+  }
+
+  function layersOf() {
     var layers = {};
     ['kept', 'marks', 'signs'].forEach(function (name) {
       layers[name] = el('g', { 'class': 'layer-' + name });
@@ -362,7 +377,7 @@ var nibunhouPlot = (function () {
     overview.setAttribute('data-hi', String(view.hi));
     overview.setAttribute('data-view', view.kind);
     overview.setAttribute('data-view-step', view.step);
-    var layers = layersOf(overview);
+    var layers = layersOf();
     overview.appendChild(layers.kept);
     drawFrame(overview, lay, s, 'overview');
     overview.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
@@ -384,7 +399,9 @@ var nibunhouPlot = (function () {
     // Bars added or removed, the others kept: whole groups where a group is, else bar by bar.
     var want = step + 1;
     while (o.groups.length && (o.groups.length - 1) * kGroup >= want) {
-      o.groups.pop().remove();
+      var out = o.groups.pop();
+      out.remove();
+      o.ahead[o.groups.length] = out;
       o.shown = o.groups.length * kGroup;
     }
     if (o.shown > want) {
@@ -397,8 +414,11 @@ var nibunhouPlot = (function () {
       if (o.shown > c * kGroup) {
         o.groups[c].insertAdjacentHTML('beforeend', markupOf(o, o.shown, upTo));
       } else {
+        // (A group kept from before may have fewer bars than this step needs.)
         var g = takeGroup(o, c);
-        keepFirst(g, upTo - c * kGroup);
+        var had = c * kGroup + g.childNodes.length;
+        if (had < upTo) g.insertAdjacentHTML('beforeend', markupOf(o, had, upTo));
+        else keepFirst(g, upTo - c * kGroup);
         overview.insertBefore(g, o.current);
         o.groups.push(g);
       }
@@ -406,58 +426,65 @@ var nibunhouPlot = (function () {
     }
     var last = o.groups[o.groups.length - 1].lastChild;
     var placed = last.getAttribute('data-placed') === 'yes';
-    o.current.setAttribute('x', placed ? last.getAttribute('x') : o.lay.x0);
-    o.current.setAttribute('width', placed ? last.getAttribute('width') : 0);
-    o.layers.kept.replaceChildren();
-    o.layers.marks.replaceChildren();
-    o.layers.signs.replaceChildren();
+    put(o.current, 'x', placed ? last.getAttribute('x') : o.lay.x0);
+    put(o.current, 'width', placed ? last.getAttribute('width') : 0);
     var r = o.rows[step];
-    drawStep(o.layers, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
-    overview.setAttribute('data-shown', step + 1);
-    overview.setAttribute('aria-label', L.t('plot.overview-description', {
+    var fresh = layersOf();
+    drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
+    ['kept', 'marks', 'signs'].forEach(function (name) { adopt(o.layers[name], fresh[name]); });
+    put(overview, 'data-shown', step + 1);
+    put(overview, 'aria-label', L.t('plot.overview-description', {
       lo: decimal(o.view.lo), hi: decimal(o.view.hi), n: step + 1, left: decimal(r.left),
       right: decimal(r.right) }));
   }
 
+  // The zoom, drawn out of the document and put in where it is another picture.
+  var zoomAttributes = ['width', 'height', 'viewBox', 'data-step', 'data-lo', 'data-hi',
+    'data-magnification', 'data-samples', 'aria-label'];
   function drawZoom(rows, step, fAt, decimal) {
+    var fresh = document.createElementNS(SVG, 'svg');
+    drawZoomIn(fresh, rows, step, fAt, decimal);
+    zoomAttributes.forEach(function (name) {
+      if (fresh.hasAttribute(name)) put(zoom, name, fresh.getAttribute(name));
+      else zoom.removeAttribute(name);
+    });
+    adopt(zoom, fresh);
+  }
+  function drawZoomIn(picture, rows, step, fAt, decimal) {
     var r = rows[step];
     var lay = layout();
-    zoom.replaceChildren();
-    zoom.setAttribute('width', width);
-    zoom.setAttribute('height', lay.height);
-    zoom.setAttribute('viewBox', '0 0 ' + width + ' ' + lay.height);
-    zoom.setAttribute('data-step', step + 1);
+    picture.setAttribute('width', width);
+    picture.setAttribute('height', lay.height);
+    picture.setAttribute('viewBox', '0 0 ' + width + ' ' + lay.height);
+    picture.setAttribute('data-step', step + 1);
     var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
-    var layers = layersOf(zoom);
+    var layers = layersOf();
     if (!isFinite(lo) || !isFinite(hi) || !(lo < hi)) {
       // An end is infinite or not a number.
       var none = { lo: NaN, hi: NaN, ylo: NaN, yhi: NaN, xs: [], fs: [],
         px: function () { return NaN; }, py: function () { return NaN; } };
-      drawFrame(zoom, lay, none, 'zoom');
-      zoom.removeAttribute('data-lo');
-      zoom.removeAttribute('data-hi');
-      zoom.removeAttribute('data-magnification');
+      drawFrame(picture, lay, none, 'zoom');
       [L.t('plot.no-interval'), L.t('plot.left') + ' ' + decimal(r.left),
         L.t('plot.right') + ' ' + decimal(r.right), L.t('plot.mid') + ' ' + decimal(r.mid),
         L.t('column.fmid') + ' ' + decimal(r.fmid)].forEach(function (t, i) {
-        zoom.appendChild(el('text', { x: 4, y: lay.y0 + (1.5 * i + 1.3) * lay.fs,
+        picture.appendChild(el('text', { x: 4, y: lay.y0 + (1.5 * i + 1.3) * lay.fs,
           'class': 'note' }, t));
       });
       drawStep(layers, lay, none, r, rows[step + 1], fAt, decimal);
-      zoom.appendChild(layers.marks);
-      zoom.setAttribute('aria-label', L.t('plot.undrawable', { left: decimal(r.left),
+      picture.appendChild(layers.marks);
+      picture.setAttribute('aria-label', L.t('plot.undrawable', { left: decimal(r.left),
         right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid) }));
       return;
     }
     var s = scale(lay, lo, hi, fAt, [r.fmid]);
-    zoom.setAttribute('data-lo', String(lo));
-    zoom.setAttribute('data-hi', String(hi));
-    zoom.appendChild(layers.kept);
-    drawFrame(zoom, lay, s, 'zoom');
-    zoom.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
+    picture.setAttribute('data-lo', String(lo));
+    picture.setAttribute('data-hi', String(hi));
+    picture.appendChild(layers.kept);
+    drawFrame(picture, lay, s, 'zoom');
+    picture.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
       height: lay.stripH, 'class': 'interval current-interval' }));
-    zoom.appendChild(layers.marks);
-    zoom.appendChild(layers.signs);
+    picture.appendChild(layers.marks);
+    picture.appendChild(layers.signs);
     drawStep(layers, lay, s, r, rows[step + 1], fAt, decimal);
     // Magnification: pixels per unit of x against the overview's.
     if (run && run.view.kind !== 'window') {
@@ -466,20 +493,18 @@ var nibunhouPlot = (function () {
       var text = Math.abs(m - whole) < 1e-6
         ? '×2' + String(whole).split('').map(function (d) { return superscript[d]; }).join('')
         : '×' + Math.pow(2, m).toPrecision(3);
-      zoom.setAttribute('data-magnification', Math.abs(m - whole) < 1e-6 ? whole : m);
-      zoom.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end magnification' },
+      picture.setAttribute('data-magnification', Math.abs(m - whole) < 1e-6 ? whole : m);
+      picture.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end magnification' },
         text));
-    } else {
-      zoom.removeAttribute('data-magnification');
     }
-    zoom.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick' },
+    picture.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick' },
       decimal(lo)));
-    zoom.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end' }, decimal(hi)));
+    picture.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end' }, decimal(hi)));
     var midText = L.t('plot.mid') + ' ' + decimal(r.mid);
     var half = textWidth(midText) / 2;
-    zoom.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half,
+    picture.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half,
       s.px(r.mid)))), y: lay.midY, 'class': 'tick middle' }, midText));
-    zoom.setAttribute('aria-label', L.t('plot.description', { lo: decimal(lo), hi: decimal(hi),
+    picture.setAttribute('aria-label', L.t('plot.description', { lo: decimal(lo), hi: decimal(hi),
       mid: decimal(r.mid), fmid: decimal(r.fmid) }));
   }
 

@@ -184,6 +184,8 @@ var nibunhouSearch = (function () {
 
   // ---- the table --------------------------------------------------------------------------
 
+  var kGroupRows = 20;
+
   // A value with its first `shared` characters marked.
   function marked(text, shared) {
     return shared ? '<mark>' + text.slice(0, shared) + '</mark>' + text.slice(shared) : text;
@@ -258,14 +260,17 @@ var nibunhouSearch = (function () {
         .map(function (t) { return t.replace(/[^\x00-\xff]/g, '  ').length; }));
       css += sel + '{width:calc(' + Math.max(w[0] + w[1], head) + 'ch + 0.8rem);--f:' + w[1] + '}';
     });
+    // In groups of kGroupRows rows, each group after the first laid out only when it is scrolled
+    // into view (its height until then that of its rows, page.html). The engines watch each such
+    // element for that every frame, and two thousand of them cost more than the step; the rows of
+    // a group come into view together, and a jump lays out each group that it shows: fifty rows a
+    // group took WebKit twice as long as the rest of the step.
+    css += '#search tbody.later{--rows:' + kGroupRows + '}';
     columnStyle.textContent = css;
-    // In groups of fifty rows, each group after the first laid out only when it is scrolled into
-    // view: the engines watch each such element for that every frame, and two thousand of them
-    // cost more than the step.
     var groups = [];
-    for (var g = 0; g < html.length; g += 50) {
+    for (var g = 0; g < html.length; g += kGroupRows) {
       groups.push('<tbody role="rowgroup"' + (g ? ' class="later"' : '') + '>' +
-        html.slice(g, g + 50).join('') + '</tbody>');
+        html.slice(g, g + kGroupRows).join('') + '</tbody>');
     }
     emptyTable();
     table.insertAdjacentHTML('beforeend', groups.join(''));
@@ -333,7 +338,7 @@ var nibunhouSearch = (function () {
     var scrollTo = null;
     if (!first) {
       var high = rowElements[0].offsetHeight;
-      var top = row.parentNode.offsetTop + (k % 50) * high;
+      var top = row.parentNode.offsetTop + (k % kGroupRows) * high;
       var scrolled = scroller.scrollTop;
       if (top < scrolled + high || top + 2 * high > scrolled + scroller.clientHeight) {
         scrollTo = Math.max(0, top - scroller.clientHeight / 2);
