@@ -263,8 +263,8 @@ var nibunhouSearch = (function () {
     // In groups of kGroupRows rows, each group after the first laid out only when it is scrolled
     // into view (its height until then that of its rows, page.html). The engines watch each such
     // element for that every frame, and two thousand of them cost more than the step; the rows of
-    // a group come into view together, and a jump lays out each group that it shows: fifty rows a
-    // group took WebKit twice as long as the rest of the step.
+    // a group come into view together, and a jump lays out each group that it shows: at fifty rows
+    // a group, that was the largest part of a jump in WebKit.
     css += '#search tbody.later{--rows:' + kGroupRows + '}';
     columnStyle.textContent = css;
     var groups = [];
