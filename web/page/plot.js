@@ -438,16 +438,16 @@ var nibunhouPlot = (function () {
       right: decimal(r.right) }));
   }
 
-  // The zoom, drawn out of the document and put in where it is another picture.
-  var zoomAttributes = ['width', 'height', 'viewBox', 'data-step', 'data-lo', 'data-hi',
-    'data-magnification', 'data-samples', 'aria-label'];
+  // The zoom, drawn out of the document and put in where it is another picture: its attributes
+  // are the picture's, but for those that page.html gives it.
+  var zoomOwn = Array.prototype.map.call(zoom.attributes, function (a) { return a.name; });
   function drawZoom(rows, step, fAt, decimal) {
     var fresh = document.createElementNS(SVG, 'svg');
     drawZoomIn(fresh, rows, step, fAt, decimal);
-    zoomAttributes.forEach(function (name) {
-      if (fresh.hasAttribute(name)) put(zoom, name, fresh.getAttribute(name));
-      else zoom.removeAttribute(name);
+    Array.prototype.slice.call(zoom.attributes).forEach(function (a) {
+      if (!fresh.hasAttribute(a.name) && zoomOwn.indexOf(a.name) < 0) zoom.removeAttribute(a.name);
     });
+    Array.prototype.forEach.call(fresh.attributes, function (a) { put(zoom, a.name, a.value); });
     adopt(zoom, fresh);
   }
   function drawZoomIn(picture, rows, step, fAt, decimal) {
