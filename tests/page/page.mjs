@@ -61,6 +61,13 @@ try {
 } catch (e) {
   check(false, 'the first prompt appears before anything is typed', e.message);
 }
+// The terminal has the keyboard once the prompt is drawn, with nothing clicked.
+try {
+  await tab.waitFor("document.getElementById('terminal').contains(document.activeElement)", 2000);
+  check(true, 'the terminal has the keyboard once the first prompt is there');
+} catch (e) {
+  check(false, 'the terminal has the keyboard once the first prompt is there', e.message);
+}
 await page.click('#terminal');
 check(await page.evaluate(() =>
   document.getElementById('terminal').contains(document.activeElement)),
@@ -97,8 +104,9 @@ check(errors.length === 0, 'no script errors', errors.join('; '));
 await context.close();
 
 // A session on a page of url, in a context of these options: the transcript, or the problem.
-async function sessionAt(url, options) {
+async function sessionAt(url, options, init) {
   const c = await newContext(options);
+  if (init) await c.addInitScript(init);
   const p = await c.newPage();
   try {
     await p.goto(url);
@@ -136,6 +144,14 @@ try {
   check(seen.sentence && !seen.terminal, 'without WebAssembly a sentence says so', show(seen));
   check(!seen.search, 'the search: without WebAssembly, its section is hidden');
   await bare.close();
+}
+
+// In an engine without Uint8Array.fromBase64 (before 2025), the program decoded the other way.
+try {
+  const { out } = await sessionAt(pageUrl, {}, () => { delete Uint8Array.fromBase64; });
+  check(out === dialogue(kRoot, 'q'), 'without Uint8Array.fromBase64', `transcript ${show(out)}`);
+} catch (e) {
+  check(false, 'without Uint8Array.fromBase64', e.message);
 }
 
 // From a static web server as well (one of node's own, on this machine only).

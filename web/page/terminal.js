@@ -534,15 +534,32 @@
   // the engines put after the rest of the document and a frame (up to 20 ms later in WebKitGTK,
   // here), and the module is small. An engine that will not compile it so on its main thread (an
   // older Chromium, over 4 kB) gets it compiled the other way.
+  //
+  // The keyboard is given to the terminal, and a link's ends typed, once the first prompt has been
+  // drawn: focusing the terminal costs the engines 4 to 17 ms here, which would otherwise hold
+  // back the frame that shows the prompt. (A tab opened in the background draws no frames: there,
+  // in the next task.)
   function begin(module) {
     compiled = module;
     start();
-    focusTyping();
-    followLink();
+    var then = function () {
+      focusTyping();
+      followLink();
+    };
+    if (document.hidden) setTimeout(then, 0);
+    else requestAnimationFrame(function () { setTimeout(then, 0); });
   }
-  var binary = atob(document.getElementById('program-wasm').textContent.replace(/\s+/g, ''));
-  var bytes = new Uint8Array(binary.length);
-  for (var k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
+  // (Uint8Array.fromBase64 passes over the line breaks, and is some milliseconds faster than
+  // atob and a loop, which an engine without it still takes.)
+  var base64 = document.getElementById('program-wasm').textContent;
+  var bytes;
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    bytes = Uint8Array.fromBase64(base64);
+  } else {
+    var binary = atob(base64.replace(/\s+/g, ''));
+    bytes = new Uint8Array(binary.length);
+    for (var k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
+  }
   var module = null;
   try {
     module = new WebAssembly.Module(bytes);
