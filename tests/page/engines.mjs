@@ -170,8 +170,8 @@ async function measure(name, engine) {
   figures.push(`${pad} same tab: first prompt ${f(again)} ms (median of ${kPairs}, ` +
     `${f(Math.min(...ms('again')))}-${f(Math.max(...ms('again')))} ms), ` +
     `${verdict(again, kLoadBudget)} ms` +
-    `${late ? `; ${late} of the ${3 * kPairs} loads seen only once the text was there, three ` +
-      'times, so at most' : ''}`);
+    `${late ? `; ${late} of the ${3 * kPairs} loads seen only once the text was there, after ` +
+      'three tries: their times are upper bounds' : ''}`);
 }
 
 await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
