@@ -431,7 +431,7 @@ var nibunhouPlot = (function () {
     var r = o.rows[step];
     var fresh = layersOf();
     drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
-    ['kept', 'marks', 'signs'].forEach(function (name) { adopt(o.layers[name], fresh[name]); });
+    Object.keys(fresh).forEach(function (name) { adopt(o.layers[name], fresh[name]); });
     put(overview, 'data-shown', step + 1);
     put(overview, 'aria-label', L.t('plot.overview-description', {
       lo: decimal(o.view.lo), hi: decimal(o.view.hi), n: step + 1, left: decimal(r.left),
