@@ -1,4 +1,4 @@
-// The page in a classroom, in the three engines (harness.mjs: Chromium, Firefox ESR and WebKitGTK,
+// The page in a classroom, in the three engines (browsers.mjs: Chromium, Firefox ESR and WebKitGTK,
 // each Debian's own), from file://, the program's bytes and exit status first in each session:
 //   - a link ?left=A&right=B types A, Enter, B, Enter at the prompts, shown in the terminal, and
 //     leaves the closing prompt waiting; &step=N shows halving N; #search-link gives the link of
@@ -23,18 +23,18 @@
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; so is the print without poppler-utils.
-// usage: node tests/page/classroom.mjs PAGE.html [OUT_DIR]   (the programs: see harness.mjs)
+// usage: node tests/page/classroom.mjs PAGE.html [OUT_DIR]   (the programs: see browsers.mjs)
 import { execFileSync } from 'node:child_process';
 import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
-import { commandLine, engineRun, narrowTo } from './harness.mjs';
+import { blankless, commandLine, engineRun, frames, narrowTo, screenLines } from './harness.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('classroom');
 
-const { check, each, end } = engineRun('classroom');
+const { check, checkRun, each, end } = engineRun('classroom');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -47,14 +47,8 @@ const state = `({
   output: ${byId('transcript')}.textContent,
   status: ${byId('status')}.getAttribute('data-status'),
   step: nibunhouSearch.step(),
-  rows: [...document.querySelectorAll('#terminal .xterm-rows > div')]
-    .map((r) => r.textContent.replace(/\\u00a0/g, ' ').trimEnd()),
+  rows: ${screenLines},
 })`;
-const blankless = (rows) => {
-  const r = [...rows];
-  while (r.length && r[r.length - 1] === '') r.pop();
-  return r;
-};
 async function settle(engine, output, status) {
   try {
     await engine.waitFor(`${byId('transcript')} && ${byId('transcript')}.textContent === ` +
@@ -65,8 +59,7 @@ async function settle(engine, output, status) {
   }
   // The terminal draws at its next frame, which a loaded machine can put off for some: its rows
   // are read until they hold the output's last line, for up to five seconds.
-  await engine.evaluate('new Promise((done) => requestAnimationFrame(() => ' +
-    'requestAnimationFrame(() => done(true))))');
+  await engine.evaluate(frames);
   const last = output.trimEnd().split('\n').pop().trim();
   let seen = await engine.evaluate(state);
   for (let waited = 0; last && !seen.rows.some((r) => r.includes(last)) && waited < 5000;
@@ -75,12 +68,6 @@ async function settle(engine, output, status) {
     seen = await engine.evaluate(state);
   }
   return seen;
-}
-function checkRun(name, what, seen, output, status) {
-  check(seen.output === output && seen.status === status,
-    `${name}: ${what}: the program's bytes and ${status === 'running' ? 'that it waits' : status}`,
-    `transcript ${show(seen.output)}, status ${show(seen.status)}; expected ${show(output)}, ` +
-    `${status}`);
 }
 
 // ---- axe-core (axe.mjs) ----------------------------------------------------------------------
@@ -98,16 +85,16 @@ async function links(name, engine) {
   // A link: both ends typed as a person types them, the closing prompt left waiting, halving 3.
   await engine.open(at('left=0&right=5&step=3'));
   let seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(name, '?left=0&right=5&step=3', seen, kUpToRoot, 'running');
-  const screen = blankless(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}`.split('\n'));
+  checkRun(`${name}: ?left=0&right=5&step=3`, seen, kUpToRoot, 'running');
+  const screen = blankless(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}`);
   // The terminal draws what it was given at its frames, which a loaded machine spaces out: the
   // screen is read until it shows the run, for up to five seconds.
-  for (let waited = 0; show(blankless(seen.rows)) !== show(screen) && waited < 5000;
+  for (let waited = 0; blankless(seen.rows.join('\n')) !== screen && waited < 5000;
     waited += 100) {
     await new Promise((done) => setTimeout(done, 100));
     seen = await engine.evaluate(state);
   }
-  check(show(blankless(seen.rows)) === show(screen), `${name}: the link's ends are typed at ` +
+  check(blankless(seen.rows.join('\n')) === screen, `${name}: the link's ends are typed at ` +
     'their prompts and shown in the terminal', `rows ${show(seen.rows)}`);
   check(seen.step === 3 && await engine.evaluate(`${byId('step-slider')}.value`) === '3',
     `${name}: &step=3 shows halving 3`, `halving ${seen.step}`);
@@ -126,13 +113,13 @@ async function links(name, engine) {
   await engine.type('q');
   await engine.press('Enter');
   seen = await settle(engine, dialogue(kRoot, 'q'), 'exit status 0');
-  checkRun(name, 'the word typed at the closing prompt the link left waiting', seen,
+  checkRun(`${name}: the word typed at the closing prompt the link left waiting`, seen,
     dialogue(kRoot, 'q'), 'exit status 0');
   // The link opens the same run at the same halving; in Japanese, and the link keeps &lang=.
   const link = await href();
   await engine.open(`${link}&lang=ja`);
   seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(name, "#search-link's link opened", seen, kUpToRoot, 'running');
+  checkRun(`${name}: #search-link's link opened`, seen, kUpToRoot, 'running');
   const ja = await query();
   check(seen.step === 4 && ja.lang === 'ja' && ja.step === '4' &&
     await engine.evaluate('document.documentElement.lang') === 'ja',
@@ -142,7 +129,7 @@ async function links(name, engine) {
   // One line of two ends, and the word: the whole session from the link.
   await engine.open(at('left=0%205&right=q'));
   seen = await settle(engine, dialogue(kRoot, 'q'), 'exit status 0');
-  checkRun(name, '?left=0 5&right=q', seen, dialogue(kRoot, 'q'), 'exit status 0');
+  checkRun(`${name}: ?left=0 5&right=q`, seen, dialogue(kRoot, 'q'), 'exit status 0');
 
   // Refused: nothing typed, the reason in the page's language, the first prompt waiting. 200
   // bytes are typed.
@@ -158,7 +145,7 @@ async function links(name, engine) {
     await engine.open(at(q));
     await sleep(150);
     seen = await settle(engine, kLeft, 'running');
-    checkRun(name, `a link with ${what}`, seen, kLeft, 'running');
+    checkRun(`${name}: a link with ${what}`, seen, kLeft, 'running');
     const told = await engine.evaluate(`[${byId('link-refused')}.getAttribute('data-i18n'),
       ${byId('link-refused')}.textContent, nibunhouTexts.t(${show(key)},
       JSON.parse(${byId('link-refused')}.getAttribute('data-i18n-args'))),
@@ -170,7 +157,7 @@ async function links(name, engine) {
   }
   await engine.open(at(`left=${'0'.repeat(199)}1`));
   seen = await settle(engine, kLeft + kRight, 'running');
-  checkRun(name, 'a link of 200 bytes, typed', seen, kLeft + kRight, 'running');
+  checkRun(`${name}: a link of 200 bytes, typed`, seen, kLeft + kRight, 'running');
   check(await engine.text('#link-refused') === '', `${name}: a link of 200 bytes is not refused`);
 }
 
@@ -203,7 +190,7 @@ async function present(name, engine) {
   const got = await engine.resize(1920, 1080);
   await engine.open(at('view=present&left=0&right=5'));
   let seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(name, '?view=present&left=0&right=5', seen, kUpToRoot, 'running');
+  checkRun(`${name}: ?view=present&left=0&right=5`, seen, kUpToRoot, 'running');
   await sleep(200);  // the plot drawn again at its size
   const m = await engine.evaluate(sizes);
   check(got.width === 1920 && m.view === 'present' && m.pressed === 'true' &&
@@ -230,7 +217,7 @@ async function present(name, engine) {
   `${name}: the presentation switch turns the mode off and on, in the address and the link`,
   `${show(off)}, then ${show(on)}`);
   seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(name, 'after the switch', seen, kUpToRoot, 'running');
+  checkRun(`${name}: after the switch`, seen, kUpToRoot, 'running');
 }
 
 // ---- narrow screens: 200% zoom and a phone ------------------------------------------------------
@@ -292,7 +279,7 @@ const cutOff = `(() => {
 async function zoom(name, engine) {
   await narrow(name, engine, 640, 450, 'left=0&right=5&step=22', async (framed) => {
     const seen = await settle(engine, kUpToRoot, 'running');
-    checkRun(name, 'at 200% zoom', seen, kUpToRoot, 'running');
+    checkRun(`${name}: at 200% zoom`, seen, kUpToRoot, 'running');
     await sleep(200);
     const found = await engine.evaluate(cutOff);
     const columns = await engine.evaluate("document.querySelectorAll('#search thead th').length");
@@ -313,7 +300,7 @@ const terminalLook = `(() => {
 })()`;
 
 async function phone(name, engine) {
-  const screen = blankless(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`.split('\n'));
+  const screen = blankless(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`);
   for (const [width, sideways] of [[360, true], [480, false]]) {
     await narrow(name, engine, width, 800, '', async (framed) => {
       await settle(engine, kLeft, 'running');
@@ -321,11 +308,11 @@ async function phone(name, engine) {
       await engine.type('0 5 q');
       await engine.press('Enter');
       const seen = await settle(engine, dialogue(kRoot, 'q'), 'exit status 0');
-      checkRun(name, `at ${width} pixels`, seen, dialogue(kRoot, 'q'), 'exit status 0');
+      checkRun(`${name}: at ${width} pixels`, seen, dialogue(kRoot, 'q'), 'exit status 0');
       const m = await engine.evaluate(terminalLook);
-      const rows = blankless(seen.rows);
+      const rows = blankless(seen.rows.join('\n'));
       check(m.width === width && m.font >= 12 && m.sideways === sideways &&
-        (!sideways || m.scrolls) && show(rows) === show(screen),
+        (!sideways || m.scrolls) && rows === screen,
       `${name}: at ${width} pixels${framed ? ' (in a frame)' : ''} the terminal's text is ` +
         `${m.font}px, at least 12, every line one row, ` +
         `${sideways ? 'and it scrolls sideways' : 'and 51 columns fit'}`,
@@ -369,7 +356,7 @@ async function words(name, engine) {
     const output = dialogue(text('not_a_number'), wide);
     const status = 'exit status 2';
     const seen = await settle(engine, output, status);
-    checkRun(name, `${show(wide)} typed${before.length ? ' at the second prompt' : ''}`, seen,
+    checkRun(`${name}: ${show(wide)} typed${before.length ? ' at the second prompt' : ''}`, seen,
       output, status);
     const en = await engine.evaluate(hint);
     await engine.click('#lang-switch');
@@ -427,7 +414,7 @@ async function print(name, engine, scheme) {
   await engine.type('q');
   await engine.press('Enter');
   const seen = await settle(engine, dialogue(kRoot, 'q'), 'exit status 0');
-  checkRun(name, `the run printed (${scheme})`, seen, dialogue(kRoot, 'q'), 'exit status 0');
+  checkRun(`${name}: the run printed (${scheme})`, seen, dialogue(kRoot, 'q'), 'exit status 0');
   await engine.page.emulateMedia({ media: 'print' });
   const printed = await engine.evaluate(`(() => {
     const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
@@ -519,7 +506,7 @@ async function schemeRun(name, engine, want) {
   await engine.resize(1280, 900);
   await engine.open(pageUrl);
   let seen = await settle(engine, kLeft, 'running');
-  checkRun(name, `the first prompt (${want})`, seen, kLeft, 'running');
+  checkRun(`${name}: the first prompt (${want})`, seen, kLeft, 'running');
   await audit(name, engine, `at the first prompt, ${want}`);
   await engine.click('#terminal');
   await engine.type('0');
@@ -527,7 +514,7 @@ async function schemeRun(name, engine, want) {
   await engine.type('5');
   await engine.press('Enter');
   seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(name, `0 and 5 (${want})`, seen, kUpToRoot, 'running');
+  checkRun(`${name}: 0 and 5 (${want})`, seen, kUpToRoot, 'running');
   await engine.press('End');
   await audit(name, engine, `after 0 and 5, ${want}`);
   const m = await engine.evaluate(scheme);

@@ -1,4 +1,4 @@
-// web.engines: the browser page in the three engines (harness.mjs: Chromium, Firefox ESR and
+// web.engines: the browser page in the three engines (browsers.mjs: Chromium, Firefox ESR and
 // WebKitGTK, each Debian's own), from file://, with the same typed sessions in each, the table of
 // sessions.mjs: the program's bytes (the element transcript) and its exit status are each case's
 // first assertion, then what the terminal shows where a case says. The page is opened once, and

@@ -1,4 +1,4 @@
-// web.lang: the page in Japanese and in English, in the three engines (harness.mjs: Chromium,
+// web.lang: the page in Japanese and in English, in the three engines (browsers.mjs: Chromium,
 // Firefox ESR and WebKitGTK, each Debian's own), from file://. In each, the page opened with
 // ?lang=ja: <html lang="ja">; a whole session typed (0 5 q): the program's bytes and exit status
 // first, as in every language, then the status in Japanese; every element with a key of the
@@ -22,7 +22,7 @@ import { dialogue, kLeft, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('lang');
 
-const { check, each, end } = engineRun('lang');
+const { check, checkRun, each, end } = engineRun('lang');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 const spaced = (s) => String(s).replace(/\s+/g, ' ').trim();
@@ -153,11 +153,7 @@ async function session(engine) {
 
 // The checks of a session in lang: the program's bytes and its exit status first.
 function checkSession(name, texts, lang, seen) {
-  const want = dialogue(kRoot, 'q');
-  check(seen.output === want && seen.status === 'exit status 0',
-    `${name}: ${lang}: 0 5 q gives the program's bytes and exit status 0`,
-    `transcript ${show(seen.output)}, status ${show(seen.status)}; expected ${show(want)}, ` +
-    '"exit status 0"');
+  checkRun(`${name}: ${lang}: 0 5 q`, seen, dialogue(kRoot, 'q'), 'exit status 0');
   const status = fill(texts, lang, 'status.exit', { status: 0 });
   check(seen.text === status, `${name}: ${lang}: the status says ${show(status)}`,
     `it says ${show(seen.text)}`);

@@ -1,4 +1,4 @@
-// The search as a lesson, in the three engines (harness.mjs: Chromium, Firefox ESR and WebKitGTK,
+// The search as a lesson, in the three engines (browsers.mjs: Chromium, Firefox ESR and WebKitGTK,
 // each Debian's own), from file://. In each, one page and its "Run it again", run after run, so
 // that what one run leaves behind shows in the next:
 //   - each run's bytes and exit status first (the transcript and the status);
@@ -22,28 +22,30 @@
 // from the input to the next frame drawn) and writes the 95th percentile of each engine to
 // OUT_DIR/lesson-figures.txt (bench/page prints it).
 // usage: node tests/page/lesson.mjs [--figures] PAGE.html [OUT_DIR]
-import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
+import { join } from 'node:path';
 import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import {
-  bitsOf, doubleOf, halvingFields, hexFloatBits, isNanBits, loadModule,
-  parseHalvings as parseLines,
+  bitsOf, comparedProgram, doubleOf, halvingFields, hexFloatBits, isNanBits,
 } from './program.mjs';
 import { text } from './program_texts.mjs';
 
 const { pagePath, pageUrl, outDir, flags } = commandLine('lesson', { flags: ['--figures'] });
 const figures = flags.has('--figures');
-const require = createRequire(import.meta.url);
-const { check, each, end } = engineRun('lesson');
+const { check, checkRun, each, end } = engineRun('lesson');
 const show = (s) => JSON.stringify(s);
 
 // ---- the program's own values -------------------------------------------------------------
 
-// The halvings of lines, each with its fields' bits and values by name.
-function parseHalvings(lines) {
-  return parseLines(lines).map(({ line, bits }) => {
+// The halvings, output and exit status of a run on input (the x87 unit's observing build, or the
+// page's module under node), and f as the program computes it.
+const program = comparedProgram(pagePath);
+const { fOf } = program;
+console.log(`# ${program.source}`);
+// A run on input, each halving with its fields' bits and values by name.
+function reference(input) {
+  const ref = program.reference(input);
+  const halvings = ref.halvings.map(({ line, bits }) => {
     const h = { line, bits: {}, value: {} };
     halvingFields.forEach((n, k) => {
       h.bits[n] = bits[k];
@@ -51,43 +53,7 @@ function parseHalvings(lines) {
     });
     return h;
   });
-}
-
-const modulePath = process.env.NIBUNHOU_PAGE_PROGRAM ||
-  join(dirname(pagePath), 'wasm', 'web', 'port', 'nibunhou_observed.js');
-let module = null;
-function pageModule() {
-  if (!module) module = loadModule(modulePath);
-  return module;
-}
-// The halvings, output and exit status of a run on input: the x87 unit's observing build, or
-// the page's module under node.
-function reference(input) {
-  const native = process.env.NIBUNHOU_OBSERVED_BIN;
-  if (native) {
-    const r = spawnSync('/bin/sh', ['-c', 'exec "$0" 3>&2', native],
-      { input, maxBuffer: 1 << 26 });
-    if (r.error || r.signal) throw new Error(`${native}: ${r.error || r.signal}`);
-    return { halvings: parseHalvings(r.stderr.toString('latin1')),
-      output: r.stdout.toString('latin1'), status: r.status };
-  }
-  const nibunhouRun = require('../../web/port/run.js');
-  const m = pageModule();
-  const r = nibunhouRun(m.factory, m.compiled, new TextEncoder().encode(input), true);
-  process.removeAllListeners('uncaughtException');
-  process.removeAllListeners('unhandledRejection');
-  const decode = (b) => new TextDecoder('latin1').decode(b);
-  return { halvings: parseHalvings(decode(r.halvings)), output: decode(r.output),
-    status: r.status };
-}
-// f as the program computes it (the native polynomial where NIBUNHOU_VALUES_BIN names it).
-function fOf(x) {
-  const values = process.env.NIBUNHOU_VALUES_BIN;
-  if (values) {
-    const r = spawnSync(values, { input: `${bitsOf(x).toString(16).padStart(16, '0')}\n` });
-    return doubleOf(BigInt(`0x${r.stdout.toString().trim()}`));
-  }
-  return pageModule().f(x);
+  return { ...ref, halvings };
 }
 
 // As the page writes a double: the fewest digits, the infinities and NaN by name.
@@ -246,12 +212,9 @@ async function session(name, engine, s, first) {
   const ref = reference(`${s.input}\n`);
   const want = ref.halvings;
   await run(engine, s.input, first);
-  const seen = await engine.evaluate("[document.getElementById('transcript').textContent, " +
-    "document.getElementById('status').textContent]");
-  check(seen[0] === ref.output && seen[1] === `exit status ${ref.status}`,
-    `${name}: ${s.input}: the program's bytes and exit status`,
-    `transcript ${show(seen[0])}, ${show(seen[1])}; expected ${show(ref.output)}, exit status ` +
-    `${ref.status}`);
+  const seen = await engine.evaluate("({ output: document.getElementById('transcript')" +
+    ".textContent, status: document.getElementById('status').textContent })");
+  checkRun(`${name}: ${s.input}`, seen, ref.output, `exit status ${ref.status}`);
 
   // The reason, above the plots.
   const reason = await engine.evaluate(`(() => {

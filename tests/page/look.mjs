@@ -1,4 +1,4 @@
-// web.look: how the page looks and how it is read, in the three engines (harness.mjs: Chromium,
+// web.look: how the page looks and how it is read, in the three engines (browsers.mjs: Chromium,
 // Firefox ESR and WebKitGTK, each Debian's own), from file://. Each engine is started once and
 // the page opened once (in WebKit, whose window cannot be made 360 pixels wide, a second time,
 // in a frame of that width). In each, in this order:
@@ -23,31 +23,21 @@
 // usage: node tests/page/look.mjs PAGE.html [OUT_DIR]
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
-import { commandLine, engineRun, narrowTo, screenRows } from './harness.mjs';
+import {
+  blankless, commandLine, engineRun, frames, narrowTo, screenLines, screenRows,
+} from './harness.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('look');
 
-const { check, each, end } = engineRun('look');
+const { check, checkRun, each, end } = engineRun('look');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
-// Until two frames have passed: the page has had its resize event (fired at the first frame after
-// the viewport's change), and xterm.js has drawn what it was written.
-const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
-  'requestAnimationFrame(() => done(true))))';
 const kWidest = Math.max(...[kLeft, kRight, kRoot, kClosing].map((t) => t.trimEnd().length));
 
 function checkAudit(name, when, found) {
   check(found.length === 0, `${name}: axe finds nothing for WCAG 2.1 A and AA ${when}`,
     axeDetail(found));
-}
-
-// The terminal's rows, as text, without the blank ones at the end.
-const rowsText = `(${screenRows}).split('\\n').map((r) => r.trimEnd())`;
-function screenLines(rows) {
-  const lines = [...rows];
-  while (lines.length && lines[lines.length - 1] === '') lines.pop();
-  return lines;
 }
 
 // What can be measured of the terminal: its rows, the place and the width of every character
@@ -104,16 +94,15 @@ const measure = `(() => {
 async function look(name, engine, width, want, sideways = false) {
   // The terminal draws what it is written at its next frame.
   try {
-    await engine.waitFor(`${show(show(want))} === JSON.stringify((${screenLines})(${rowsText}))`,
-      2000);
+    await engine.waitFor(`${show(want)} === (${blankless})(${screenRows})`, 2000);
   } catch {
     // the check says what is there
   }
   const m = await engine.evaluate(measure);
-  const rows = screenLines(await engine.evaluate(rowsText));
+  const rows = blankless(await engine.evaluate(screenRows));
   const at = `at ${width} pixels`;
   check(m.width === width, `${name}: the viewport is ${width} pixels wide`, `it is ${m.width}`);
-  check(show(rows) === show(want),
+  check(rows === want,
     `${name}: ${at}, every line of the program is one row of the terminal (${m.columns} ` +
     `columns of ${m.cell.toFixed(2)} px, the font ${m.fontSize}` +
     `${m.sideways ? ', scrolled sideways' : ''})`,
@@ -146,12 +135,6 @@ async function ended(engine) {
     // the checks say what is there
   }
   return { output: await engine.text('#transcript'), status: await engine.text('#status') };
-}
-function checkRun(name, what, seen, output, status) {
-  check(seen.output === output && seen.status === `exit status ${status}`,
-    `${name}: ${what}: the program's bytes and exit status`,
-    `transcript ${show(seen.output)}, status ${show(seen.status)}; expected ${show(output)}, ` +
-    `exit status ${status}`);
 }
 
 // The element that has the keyboard's focus, as the checks name it.
@@ -222,16 +205,17 @@ async function scrollBack(name, engine) {
   await engine.click('#again');
   await firstPrompt(engine);
   await engine.click('#terminal');
-  const rows = (await engine.evaluate(rowsText)).length;
+  const rows = (await engine.evaluate(screenLines)).length;
   for (let i = 0; i < rows + 4; i++) await engine.press('Enter');
   // The terminal writes what it is given a task later: an x typed after the lines, echoed on the
   // last of them, says that it has written them all.
   await engine.type('x');
-  const top = `(${rowsText})[0] === ${show(kLeft.trimEnd())}`;
-  const first = async () => (await engine.evaluate(rowsText))[0];
+  const top = `(${screenLines})[0] === ${show(kLeft.trimEnd())}`;
+  const first = async () => (await engine.evaluate(screenLines))[0];
   let scrolledOut = false;
   try {
-    await engine.waitFor(`(${screenLines})(${rowsText}).pop() === 'x' && !(${top})`, 2000);
+    await engine.waitFor(`(${blankless})(${screenRows}).split('\\n').pop() === 'x' && !(${top})`,
+      2000);
     scrolledOut = true;
   } catch {
     // said below
@@ -305,7 +289,8 @@ async function test(name, engine) {
   await waitForOutput(engine, kLeft + kRight + kRoot + kClosing);
   await engine.type('q');
   await engine.press('Enter');
-  checkRun(name, 'a session typed line by line', await ended(engine), dialogue(kRoot, 'q'), 0);
+  checkRun(`${name}: a session typed line by line`, await ended(engine), dialogue(kRoot, 'q'),
+    'exit status 0');
   checkAudit(name, 'at the first prompt', before);
   checkAudit(name, 'at the second prompt', during);
   checkAudit(name, 'after the run', await axeFindings(engine));
@@ -323,7 +308,7 @@ async function test(name, engine) {
   `heard ${show(heard)}, region ${show(region)}`);
 
   await look(name, engine, 1280,
-    screenLines(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`.split('\n')));
+    blankless(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`));
   await engine.evaluate('scrollTo(0, 0), true');
   await engine.screenshot(join(outDir, `web-${name}-1280.png`));
   await keyboard(name, engine);
@@ -340,9 +325,9 @@ async function test(name, engine) {
   await engine.click('#terminal');
   await engine.type('0 5 q');
   await engine.press('Enter');
-  checkRun(name, 'at 360 pixels, a session on one line', await ended(engine),
-    dialogue(kRoot, 'q'), 0);
-  const at360 = screenLines(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`.split('\n'));
+  checkRun(`${name}: at 360 pixels, a session on one line`, await ended(engine),
+    dialogue(kRoot, 'q'), 'exit status 0');
+  const at360 = blankless(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`);
   // (12px at the least: 51 columns do not fit at 360 pixels, and the terminal scrolls sideways)
   await look(name, engine, 360, at360, true);
   await engine.evaluate('scrollTo(0, 0), true');

@@ -1,6 +1,7 @@
 # The browser page of the release set in the browser engines, each Debian's own, driven by the npm
-# drivers of package-lock.json through one harness (tests/page/harness.mjs). Each test web.NAME is
-# tests/page/NAME.mjs, and is described in that file's header alone.
+# drivers of package-lock.json (tests/page/browsers.mjs), with the tests' one set of helpers
+# (tests/page/harness.mjs). Each test web.NAME is tests/page/NAME.mjs, and is described in that
+# file's header alone.
 # In Chromium alone: web.page (tests/page/page.mjs).
 if(NOT NIBUNHOU_CHROMIUM)
   nibunhou_missing_toolchain(web.page "the browser page's test needs the Debian package chromium")
@@ -16,8 +17,9 @@ else()
     "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 endif()
 
-# The programs of the engines (tests/page/harness.mjs): where one is missing, the engine that needs
-# it reports the tests over the engines as skipped, never passed; with CI=true it is an error here.
+# The programs of the engines (tests/page/browsers.mjs): where one is missing, the engine that
+# needs it reports the tests over the engines as skipped, never passed; with CI=true it is an error
+# here.
 find_program(NIBUNHOU_FIREFOX NAMES firefox-esr firefox)
 find_program(NIBUNHOU_WEBKIT_DRIVER WebKitWebDriver)
 find_program(NIBUNHOU_MINIBROWSER MiniBrowser

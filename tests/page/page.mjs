@@ -1,4 +1,4 @@
-// web.page: the browser page in Debian's chromium alone (harness.mjs's chromiumAlone), from
+// web.page: the browser page in Debian's chromium alone (browsers.mjs's chromiumAlone), from
 // file://, for what the other engines are not asked (the typed sessions are web.engines'): the
 // first prompt before anything is typed, and a click on the terminal giving it the keyboard; the
 // button that saves the program's output as a text file, byte for byte; gnuplot's plot, inlined
@@ -15,7 +15,8 @@
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
-import { checkNoneLeft, checks, chromiumAlone, commandLine, typeKeys } from './harness.mjs';
+import { chromiumAlone } from './browsers.mjs';
+import { checkNoneLeft, checks, commandLine, typeKeys } from './harness.mjs';
 import { outcomeNamed } from './outcomes.mjs';
 import { text } from './program_texts.mjs';
 import { testSearch } from './search-checks.mjs';
@@ -174,7 +175,7 @@ try {
 }
 
 // The section "The search" (search-checks.mjs).
-await testSearch({ newContext, pageUrl, pageDir: outDir, check, show });
+await testSearch({ newContext, pageUrl, pagePath, pageDir: outDir, check, show });
 
 // The figures (--figures), each the median of five loads: the time from the key that sends a run
 // of 2000 halvings (nan 5 q) to the exit status it ends with; and after it, the time from the

@@ -1,4 +1,4 @@
-// web.phone: the browser page on a phone, in Debian's chromium alone (harness.mjs's
+// web.phone: the browser page on a phone, in Debian's chromium alone (browsers.mjs's
 // chromiumAlone), emulating a Pixel 7 (its viewport, pixel ratio, touch screen and mobile
 // layout). On-screen keyboards do not press keys: they deliver text and Enter in many ways, and
 // each way is typed here as the events that such a keyboard makes the browser fire at the
@@ -28,8 +28,8 @@
 // usage: node tests/page/phone.mjs PAGE.html [OUT_DIR]
 import { join } from 'node:path';
 import { devices } from 'playwright-core';
-import { blankless, checkNoneLeft, checks, chromiumAlone, commandLine, screenRows }
-  from './harness.mjs';
+import { chromiumAlone } from './browsers.mjs';
+import { blankless, checkNoneLeft, checks, commandLine, screenRows } from './harness.mjs';
 import { BACKSPACE, ENTER, dialogue, echo, kClosing, kLeft, kRight, kRoot, softKeyboardSessions }
   from './sessions.mjs';
 

@@ -1,7 +1,7 @@
-// The plots of "The search" (#search-overview and #search-zoom), in the three engines (harness.mjs:
-// Chromium, Firefox ESR and WebKitGTK, each Debian's own), from file://. The geometry is read back
-// from the SVGs and held against the program's own halvings and f: the page's own program, taken
-// out of the page file and run under node (its halvings through web/port/run.js). In each engine:
+// The plots of "The search" (#search-overview and #search-zoom), in the three engines
+// (browsers.mjs: Chromium, Firefox ESR and WebKitGTK, each Debian's own), from file://. The
+// geometry is read back from the SVGs and held against the program's own halvings and f: the
+// page's own program, taken out of the page file and run under node (program.mjs). In each engine:
 //   - 0 and 5, typed: the program's bytes and exit status first; then at every one of the 23
 //     steps, the overview's scale and every part of it but the step's marks the same as at the
 //     first step (its view the first interval), one bar with data-step="k" for each k up to the
@@ -30,19 +30,17 @@
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
-// usage: node tests/page/plots.mjs PAGE.html [OUT_DIR]   (the programs: see harness.mjs)
+// usage: node tests/page/plots.mjs PAGE.html [OUT_DIR]   (the programs: see browsers.mjs)
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
-import { commandLine, engineRun, narrowTo } from './harness.mjs';
-import { bitsOf, doubleOf, parseHalvings, programF as programFOf } from './program.mjs';
+import { join } from 'node:path';
+import { commandLine, engineRun, frames, narrowTo } from './harness.mjs';
+import { bitsOf, doubleOf, loadPageFile, runModule } from './program.mjs';
 import { dialogue, kRoot } from './sessions.mjs';
 
 const line = commandLine('plots');
 const { pagePath, outDir } = line;
 // In English, whatever the browser's language (WebKit takes it from the locale).
 const pageUrl = `${line.pageUrl}?lang=en`;
-const require = createRequire(import.meta.url);
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 // The same place, but for the engines' fractions of a pixel.
@@ -51,26 +49,13 @@ const near = (a, b) => Math.abs(a - b) < 0.05;
 // ---- the page's own program, under node ------------------------------------------------------
 
 const html = readFileSync(pagePath, 'utf8');
-const wasm = Buffer.from(/<script[^>]*id="program-wasm">([^<]*)<\/script>/.exec(html)[1]
-  .replace(/\s+/g, ''), 'base64');
-const programSource = [...html.matchAll(/<script>\n([\s\S]*?)\n<\/script>/g)].map((m) => m[1])
-  .find((s) => /\bnibunhouProgram\b/.test(s) && /instantiateWasm/.test(s) &&
-    !/nibunhouSearch/.test(s));
-const holder = { exports: {} };
-new Function('module', 'exports', 'require', '__filename', '__dirname', programSource)(
-  holder, holder.exports, require, pagePath, dirname(pagePath));
-const factory = holder.exports;
-const compiled = new WebAssembly.Module(wasm);
-const nibunhouRun = require('../../web/port/run.js');
-const programF = programFOf(factory, compiled);
+const program = loadPageFile(pagePath);
+const programF = program.f;
 
 const same = (a, b) => (Number.isNaN(a) ? Number.isNaN(b) : bitsOf(a) === bitsOf(b));
 // The halvings of a run on `input`: left, right, midpoint and f there.
 function halvings(input) {
-  const r = nibunhouRun(factory, compiled, new TextEncoder().encode(input), true);
-  process.removeAllListeners('uncaughtException');
-  process.removeAllListeners('unhandledRejection');
-  return parseHalvings(new TextDecoder().decode(r.halvings)).map(({ bits }) => {
+  return runModule(program, input).halvings.map(({ bits }) => {
     const [left, right, mid, fmid] = bits.map(doubleOf);
     return { left, right, mid, fmid, lo: Math.min(left, right), hi: Math.max(left, right) };
   });
@@ -241,14 +226,12 @@ function overlapProblems(what, view) {
 
 // ---- the sessions -----------------------------------------------------------------------------
 
-const { check, each, end } = engineRun('plots');
+const { check, checkRun, each, end } = engineRun('plots');
 
 const stepNext = () => `${byId('step-next')}.click(), true`;
 
 await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, engine) => {
   const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-  const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
-    'requestAnimationFrame(() => done(true))))';
   let framed = false;
   let wrappers = 0;
   const errors = [];
@@ -307,8 +290,7 @@ await each({ width: 1920, height: 1080, watch: '#transcript' }, async (name, eng
     // 0 and 5, every step.
     await openAt(1280);
     const seen = await run('0 5 q');
-    check(seen.output === dialogue(kRoot, 'q') && seen.status === 'exit status 0',
-      `${name}: 0 5 q gives the program's bytes and exit status 0`, show(seen));
+    checkRun(`${name}: 0 5 q`, seen, dialogue(kRoot, 'q'), 'exit status 0');
     const rows = halvings('0 5 q\n');
     const problems = [];
     const zoomProblems = [];

@@ -1,11 +1,24 @@
-// The page's own program under node, for the browser tests that compare what the page shows
-// with it: the module that observes its search (web/port/), compiled once, and its exported f
-// (nibunhou_f) from an instance of its own that never runs main, as the page's plots take it;
-// and what it writes: a double's bits, and its halvings as the observer writes them.
+// The page's own program under node, and what the browser tests hold the page against:
+//   comparedProgram(pagePath)   the program that the page's search is compared with: its
+//                               reference(input), the halvings, output and exit status of a run,
+//                               and fOf(x) and fOfEach(xs), f as the program computes it; from
+//                               the native builds where the environment names them, else from the
+//                               page's observing module (web/port/) under node
+//   loadModule(modulePath), loadPageFile(pagePath)
+//                               the program's module, compiled once, from the build (PROGRAM.js
+//                               and its .wasm) or taken out of the page file itself, with its
+//                               exported f (nibunhou_f) from an instance of its own that never runs
+//                               main, as the page's plots take it
+//   runModule(program, input)   one run of a module as the page makes it (web/port/run.js)
+// and what the program writes: a double's bits, its halvings as the observer writes them, and C's
+// %a read back.
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
 
 const require = createRequire(import.meta.url);
+const nibunhouRun = require('../../web/port/run.js');
 
 // The program's f, from a fresh instance of factory's module (compiled, a WebAssembly.Module).
 export function programF(factory, compiled) {
@@ -29,6 +42,82 @@ export function loadModule(modulePath) {
   const factory = require(modulePath);
   const compiled = new WebAssembly.Module(readFileSync(modulePath.replace(/\.js$/, '.wasm')));
   return { factory, compiled, f: programF(factory, compiled) };
+}
+
+// The program that the page file at pagePath holds, taken out of it as it stands there: its
+// WebAssembly (the base64 of <script id="program-wasm">) and the script of its factory
+// (nibunhouProgram), run as a CommonJS module: { factory, compiled, f }.
+export function loadPageFile(pagePath) {
+  const html = readFileSync(pagePath, 'utf8');
+  const wasm = /<script[^>]*id="program-wasm">([^<]*)<\/script>/.exec(html);
+  const source = [...html.matchAll(/<script>\n([\s\S]*?)\n<\/script>/g)].map((m) => m[1])
+    .find((s) => /\bnibunhouProgram\b/.test(s) && /instantiateWasm/.test(s) &&
+      !/nibunhouSearch/.test(s));
+  if (!wasm || !source) throw new Error(`${pagePath}: no program's WebAssembly and factory in it`);
+  const holder = { exports: {} };
+  new Function('module', 'exports', 'require', '__filename', '__dirname', source)(
+    holder, holder.exports, require, pagePath, dirname(pagePath));
+  const factory = holder.exports;
+  const compiled = new WebAssembly.Module(Buffer.from(wasm[1].replace(/\s+/g, ''), 'base64'));
+  return { factory, compiled, f: programF(factory, compiled) };
+}
+
+// One run of program ({ factory, compiled }) on input (a string, the whole of standard input), as
+// the page makes it: { halvings (parseHalvings'), output, status }.
+export function runModule({ factory, compiled }, input) {
+  const r = nibunhouRun(factory, compiled, new TextEncoder().encode(input), true);
+  // (emscripten's handlers, which each instance adds)
+  process.removeAllListeners('uncaughtException');
+  process.removeAllListeners('unhandledRejection');
+  const decode = (b) => new TextDecoder('latin1').decode(b);
+  return { halvings: parseHalvings(decode(r.halvings)), output: decode(r.output),
+    status: r.status };
+}
+
+// The program that the page's search is held against: the x87 unit's build of the same dialogue
+// and observer (the native program NIBUNHOU_OBSERVED_BIN names) and of the polynomial
+// (NIBUNHOU_VALUES_BIN); without them, the page's program as its build left it:
+// NIBUNHOU_PAGE_PROGRAM, or the observing WebAssembly build beside the page (build/web/wasm after
+// make web), loaded when first needed.
+//   reference(input)   a run on input: { halvings, output, status }
+//   fOf(x), fOfEach(xs)   f at x, and at each of xs
+//   source             where the halvings and f come from, as the tests say it
+export function comparedProgram(pagePath) {
+  const native = process.env.NIBUNHOU_OBSERVED_BIN;
+  const values = process.env.NIBUNHOU_VALUES_BIN;
+  const modulePath = process.env.NIBUNHOU_PAGE_PROGRAM ||
+    join(dirname(pagePath), 'wasm', 'web', 'port', 'nibunhou_observed.js');
+  let module = null;
+  const pageModule = () => (module ??= loadModule(modulePath));
+  function reference(input) {
+    if (!native) return runModule(pageModule(), input);
+    // The halvings come on file descriptor 3, here the standard error; its exit status is the
+    // outcome's (0, 1 or 2).
+    const r = spawnSync('/bin/sh', ['-c', 'exec "$0" 3>&2', native],
+      { input, maxBuffer: 1 << 26 });
+    if (r.error || r.signal || r.status > 2) {
+      throw new Error(`${native}: ${r.error || r.signal || `exit status ${r.status}`}`);
+    }
+    return { halvings: parseHalvings(r.stderr.toString('latin1')),
+      output: r.stdout.toString('latin1'), status: r.status };
+  }
+  function fOfEach(xs) {
+    if (!values) return xs.map((x) => pageModule().f(x));
+    // A double's bits a line, in and out.
+    const input = xs.map((x) => `${bitsOf(x).toString(16).padStart(16, '0')}\n`).join('');
+    const out = execFileSync(values, { input, maxBuffer: 1 << 24 }).toString().trim().split('\n');
+    if (out.length !== xs.length || !out.every((h) => /^[0-9a-f]{16}$/.test(h))) {
+      throw new Error(`${values}: ${out.length} values for ${xs.length}: ${out.slice(0, 3)}`);
+    }
+    return out.map((h) => doubleOf(BigInt(`0x${h}`)));
+  }
+  return {
+    reference,
+    fOf: (x) => fOfEach([x])[0],
+    fOfEach,
+    source: `halvings from ${native || `${modulePath} under node`}, ` +
+      `f from ${values || `${modulePath} under node`}`,
+  };
 }
 
 // A double's bit pattern (a BigInt) and back, and whether bits are a NaN's.

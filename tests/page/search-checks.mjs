@@ -10,15 +10,9 @@
 // module's); at phone width nothing is wider than the screen, the plot's labels are 11 px or more
 // and gnuplot's picture scrolls sideways at its own size. Writes search.png, search-phone.png and
 // search-step.png beside the page.
-import { execFileSync, spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { outcomeNamed } from './outcomes.mjs';
-import {
-  bitsOf, doubleOf, hexFloatBits, isNanBits, loadModule, parseHalvings,
-} from './program.mjs';
-
-const require = createRequire(import.meta.url);
+import { bitsOf, comparedProgram, doubleOf, hexFloatBits, isNanBits } from './program.mjs';
 
 // What a cell shows, read back as a double: the decimal digits, the infinities and NaN.
 function cellValue(text) {
@@ -34,47 +28,12 @@ function holds(text, bits) {
   return isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits;
 }
 
-export async function testSearch({ newContext, pageUrl, pageDir, check, show }) {
-  const nativeHalvings = process.env.NIBUNHOU_OBSERVED_BIN;
-  const nativeValues = process.env.NIBUNHOU_VALUES_BIN;
-  // The page's program as its build left it: NIBUNHOU_PAGE_PROGRAM, or the WebAssembly build
-  // beside the page (build/web/wasm after make web).
-  const modulePath = process.env.NIBUNHOU_PAGE_PROGRAM ||
-    join(pageDir, 'wasm', 'web', 'port', 'nibunhou_observed.js');
-  let module = null;
-  function pageModule() {
-    if (!module) module = loadModule(modulePath);
-    return module;
-  }
-  console.log(`# the search: halvings from ${nativeHalvings || `${modulePath} under node`}, ` +
-    `f from ${nativeValues || `${modulePath} under node`}`);
-
-  // The halvings of a run on `input`: the x87 unit's, or the module's.
-  function reference(input) {
-    if (nativeHalvings) {
-      // Its exit status is the outcome's; the halvings come on file descriptor 3.
-      const r = spawnSync('/bin/sh', ['-c', 'exec "$0" 3>&1 >/dev/null', nativeHalvings],
-        { input, maxBuffer: 1 << 26 });
-      if (r.error || r.signal || r.status > 2) throw new Error(`${nativeHalvings}: ${r.error || r.signal || r.status}`);
-      return parseHalvings(r.stdout.toString('latin1'));
-    }
-    const nibunhouRun = require('../../web/port/run.js');
-    const m = pageModule();
-    const r = nibunhouRun(m.factory, m.compiled, new TextEncoder().encode(input), true);
-    process.removeAllListeners('uncaughtException');
-    process.removeAllListeners('unhandledRejection');
-    return parseHalvings(new TextDecoder().decode(r.halvings));
-  }
-
-  // f at each x, as the x87 unit's build of the polynomial, or the module, computes it.
-  function fOf(xs) {
-    if (nativeValues) {
-      const input = xs.map((x) => bitsOf(x).toString(16).padStart(16, '0')).join('\n') + '\n';
-      const out = execFileSync(nativeValues, { input, maxBuffer: 1 << 24 }).toString();
-      return out.trim().split('\n').map((h) => doubleOf(BigInt(`0x${h}`)));
-    }
-    return xs.map((x) => pageModule().f(x));
-  }
+export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check, show }) {
+  // The halvings of a run on `input`, and f at each of xs: the x87 unit's, or the module's.
+  const program = comparedProgram(pagePath);
+  const reference = (input) => program.reference(input).halvings;
+  const fOf = program.fOfEach;
+  console.log(`# the search: ${program.source}`);
 
   const context = await newContext();
   await context.addInitScript(() => {
