@@ -26,7 +26,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import {
-  bitsOf, comparedProgram, doubleOf, halvingFields, hexFloatBits, isNanBits,
+  comparedProgram, csvNames, doubleOf, halvingFields, hexFloatBits, holdsBits, isNanBits,
 } from './program.mjs';
 import { text } from './program_texts.mjs';
 
@@ -63,18 +63,6 @@ function decimal(x) {
   if (x === -Infinity) return '\u2212\u221e';
   return Object.is(x, -0) ? '-0' : String(x);
 }
-// A cell or a CSV field read back as the double it stands for.
-function readBack(s) {
-  const named = { NaN: NaN, nan: NaN, '+\u221e': Infinity, inf: Infinity, '\u2212\u221e': -Infinity,
-    '-inf': -Infinity };
-  if (s in named) return named[s];
-  if (!/^[+-]?[0-9.]+(e[+-][0-9]+)?$/.test(s)) return undefined;
-  return Number(s);
-}
-const holds = (s, bits) => {
-  const v = readBack(s);
-  return v !== undefined && (isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits);
-};
 const sameBits = (a, b) => (isNanBits(b) ? a !== null && isNanBits(a) : a === b);
 // The leading characters that two values share where they stand for the same powers: the same
 // length before the point and the same exponent (the page marks them).
@@ -129,7 +117,7 @@ function checkRows(name, rows, want) {
     if (n !== String(i + 1)) problems.push(`${at} is numbered ${show(n)}`);
     for (const [cell, field] of [[left, 'left'], [right, 'right'], [fleft, 'fleft'],
       [fright, 'fright'], [mid, 'mid'], [fmid, 'fmid'], [after, 'after']]) {
-      if (!holds(cell, w.bits[field])) problems.push(`${at}: ${field} ${show(cell)}, ${w.line}`);
+      if (!holdsBits(cell, w.bits[field])) problems.push(`${at}: ${field} ${show(cell)}, ${w.line}`);
     }
     for (const [cell, field] of [[fleft, 'fleft'], [fright, 'fright']]) {
       const v = w.value[field];
@@ -478,7 +466,7 @@ async function csv(name, engine, input, want) {
       const hex = f[2 + 2 * k];
       if (!w) return;
       const wide = n === 'width' && w.value.width === Infinity && dec === 'inf';
-      if (!(wide || holds(dec, w.bits[n])) || !sameBits(hexFloatBits(hex), w.bits[n]) ||
+      if (!(wide || holdsBits(dec, w.bits[n], csvNames)) || !sameBits(hexFloatBits(hex), w.bits[n]) ||
         hex !== data[i - 1][k]) {
         problems.push(`row ${i}: ${n} ${show(dec)} ${show(hex)}, the row's ${data[i - 1][k]}, ` +
           `the program's ${w.line}`);

@@ -10,8 +10,8 @@
 //                               exported f (nibunhou_f) from an instance of its own that never runs
 //                               main, as the page's plots take it
 //   runModule(program, input)   one run of a module as the page makes it (web/port/run.js)
-// and what the program writes: a double's bits, its halvings as the observer writes them, and C's
-// %a read back.
+// and what the program writes: a double's bits, its halvings as the observer writes them, a value
+// as the page writes it in decimal, and C's %a, read back.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -145,6 +145,22 @@ export function parseHalvings(text) {
     }
     return { bits: w.map((h) => BigInt(`0x${h}`)), line };
   });
+}
+
+// A double as the page writes it in decimal, read back: its digits (the fewest that read back as
+// the same double), or one of names, the table's (+\u221e, \u2212\u221e and NaN) by default or
+// the CSV's (csvNames: inf, -inf and nan, as C reads them); undefined where it is neither.
+export const tableNames = { NaN: NaN, '+\u221e': Infinity, '\u2212\u221e': -Infinity };
+export const csvNames = { nan: NaN, inf: Infinity, '-inf': -Infinity };
+export function readDecimal(text, names = tableNames) {
+  if (Object.hasOwn(names, text)) return names[text];
+  if (!/^[+-]?[0-9.]+(e[+-][0-9]+)?$/.test(text)) return undefined;
+  return Number(text);
+}
+// Whether text, read back so, is exactly the double of bits (any NaN for a NaN's bits).
+export function holdsBits(text, bits, names = tableNames) {
+  const v = readDecimal(text, names);
+  return v !== undefined && (isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits);
 }
 
 // C's %a of a double (either C library's form: 0x1.8p+1, 0x0.0000000000001p-1022, 0x1p-1074),

@@ -12,21 +12,9 @@
 // search-step.png beside the page.
 import { join } from 'node:path';
 import { outcomeNamed } from './outcomes.mjs';
-import { bitsOf, comparedProgram, doubleOf, hexFloatBits, isNanBits } from './program.mjs';
-
-// What a cell shows, read back as a double: the decimal digits, the infinities and NaN.
-function cellValue(text) {
-  if (text === 'NaN') return NaN;
-  if (text === '+\u221e') return Infinity;
-  if (text === '\u2212\u221e') return -Infinity;
-  if (!/^[+-]?[0-9.]+(e[+-][0-9]+)?$/.test(text)) throw new Error(`not a number: ${text}`);
-  return Number(text);
-}
-// A cell holds exactly the double with these bits (any NaN for a NaN).
-function holds(text, bits) {
-  const v = cellValue(text);
-  return isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits;
-}
+import {
+  bitsOf, comparedProgram, doubleOf, hexFloatBits, holdsBits, isNanBits,
+} from './program.mjs';
 
 export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check, show }) {
   // The halvings of a run on `input`, and f at each of xs: the x87 unit's, or the module's.
@@ -101,10 +89,10 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
       const [number, left, right, fleft, fright, mid, fmid, , after] = row.cells;
       if (number !== String(i + 1)) problems.push(`row ${i + 1} is numbered ${number}`);
       [[left, 0], [right, 1], [mid, 2], [fmid, 3], [fleft, 6], [fright, 7]].forEach(([text, k]) => {
-        if (!holds(text, w.bits[k])) problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
+        if (!holdsBits(text, w.bits[k])) problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
       });
       // The width after the halving: the next one's width, and the last, the one that ended it.
-      if (!holds(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
+      if (!holdsBits(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
         problems.push(`row ${i + 1}: width after ${show(after)}, ${w.line}`);
       }
     }
