@@ -1,9 +1,14 @@
-// The helpers of the page's browser tests (tests/page/*.mjs), what every test does the same way:
-// its command line; the page at a width that an engine's window cannot take (narrowTo); typing a
-// session's keys (text, keys, a paste, checks of the output so far); the terminal's screen as
-// text; the check that no request left the page; a test's checks and its ending; and a test's run
-// over the three engines (engineRun), which browsers.mjs starts and drives (what an engine does:
-// its header).
+// The helpers of the page's browser tests (tests/page/*.mjs): what every test does the same way,
+// whichever engine it drives (the engines themselves, their starts and their drivers, are
+// browsers.mjs'):
+//   commandLine(name, ...)      a test's command line: the page, its file:// address, OUT_DIR
+//   narrowTo(engine, ...)       the page at a width that the engine's window cannot take
+//   typeKeys(engine, keys)      a session's keys typed: text, keys, a paste, checks of the output
+//   screenRows, screenLines     the terminal's screen as text, and its rows' texts (expressions)
+//   blankless(text), frames     a screen without its blank ends; the wait for two frames
+//   checkNoneLeft(...)          the check that no request left the page
+//   checks(title)               a test's checks (check, checkRun) and its ending
+//   engineRun(title)            a test's run over the three engines, in turn
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -150,10 +155,11 @@ export function checks(title) {
 //   check(ok, name, detail)   a check's line, "ok - NAME" or "not ok - NAME" and its detail
 //   checkRun(what, seen, output, status)   a run's first check (checks(), above)
 //   await each(options, body, missing)
-//                             each engine started in turn with launch's options, body(name,
-//                             engine) run on it, then the check that no request left the page,
-//                             and the engine closed; an engine that will not start is a failure,
-//                             and missing(name, why) is told of it and of one that is absent
+//                             each engine started in turn (browsers.mjs: launch, with these
+//                             options), body(name, engine) run on it, then the check that no
+//                             request left the page, and the engine closed; an engine that will
+//                             not start is a failure, and missing(name, why) is told of it and
+//                             of one that is absent
 //   end()                     the end of the test: with CI=true an engine that is absent is a
 //                             failure, as every engine must run there; elsewhere the engines that
 //                             did not run are reported as skipped (lines "skipped: ...", which
