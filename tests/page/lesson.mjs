@@ -117,7 +117,9 @@ function checkRows(name, rows, want) {
     if (n !== String(i + 1)) problems.push(`${at} is numbered ${show(n)}`);
     for (const [cell, field] of [[left, 'left'], [right, 'right'], [fleft, 'fleft'],
       [fright, 'fright'], [mid, 'mid'], [fmid, 'fmid'], [after, 'after']]) {
-      if (!holdsBits(cell, w.bits[field])) problems.push(`${at}: ${field} ${show(cell)}, ${w.line}`);
+      if (!holdsBits(cell, w.bits[field])) {
+        problems.push(`${at}: ${field} ${show(cell)}, ${w.line}`);
+      }
     }
     for (const [cell, field] of [[fleft, 'fleft'], [fright, 'fright']]) {
       const v = w.value[field];
@@ -465,8 +467,7 @@ async function csv(name, engine, input, want) {
       const dec = f[1 + 2 * k];
       const hex = f[2 + 2 * k];
       if (!w) return;
-      const wide = n === 'width' && w.value.width === Infinity && dec === 'inf';
-      if (!(wide || holdsBits(dec, w.bits[n], csvNames)) || !sameBits(hexFloatBits(hex), w.bits[n]) ||
+      if (!holdsBits(dec, w.bits[n], csvNames) || !sameBits(hexFloatBits(hex), w.bits[n]) ||
         hex !== data[i - 1][k]) {
         problems.push(`row ${i}: ${n} ${show(dec)} ${show(hex)}, the row's ${data[i - 1][k]}, ` +
           `the program's ${w.line}`);

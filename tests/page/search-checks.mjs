@@ -89,7 +89,9 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
       const [number, left, right, fleft, fright, mid, fmid, , after] = row.cells;
       if (number !== String(i + 1)) problems.push(`row ${i + 1} is numbered ${number}`);
       [[left, 0], [right, 1], [mid, 2], [fmid, 3], [fleft, 6], [fright, 7]].forEach(([text, k]) => {
-        if (!holdsBits(text, w.bits[k])) problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
+        if (!holdsBits(text, w.bits[k])) {
+          problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
+        }
       });
       // The width after the halving: the next one's width, and the last, the one that ended it.
       if (!holdsBits(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
