@@ -65,8 +65,8 @@ Reads read_like_the_program(const std::string& input) {
 }
 
 // Where the C library under test is not this test's own (musl, in the WebAssembly build), the
-// environment variable NIBUNHOU_READS_PROGRAM names that build of tests/reads.cpp, which makes
-// the three reads with that library's scanf. A reads program is started once for all the streams
+// environment variable NIBUNHOU_READS_PROGRAM names that build of tests/programs/reads.cpp, which
+// makes the three reads with that library's scanf. A reads program is started once for all the streams
 // it reads (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its
 // bytes.
 class Reader {
