@@ -19,9 +19,10 @@ struct Reads {
 };
 
 // The reads of the LENGTH bytes at BYTES into READS; false where no stream of them could be
-// opened. A memory stream holds one byte at least: an empty stream is /dev/null.
+// opened. An empty stream is a memory stream of no bytes too (glibc's and musl's open one; the
+// WebAssembly build has no /dev/null).
 inline bool read_like_the_program(char* bytes, size_t length, Reads* reads) {
-  std::FILE* in = length == 0 ? std::fopen("/dev/null", "r") : fmemopen(bytes, length, "r");
+  std::FILE* in = fmemopen(bytes, length, "r");
   if (in == nullptr) return false;
   reads->left_read = std::fscanf(in, "%lf", &reads->left) == 1;
   reads->right_read = std::fscanf(in, "%lf", &reads->right) == 1;
