@@ -2,11 +2,12 @@
 # The check that every path the tree names exists (paths.sh), against faults planted where it
 # must see them and against words it must leave alone. First a small tree of its own, without git,
 # which passes; then one line at a time added to it, each case of the table below: a path that
-# names nothing, in a comment, a CMake file or a bare file name, and a dead Markdown link, each
-# reported as FILE:LINE: WORD and failing the check; a pattern with a placeholder in capitals, a
-# URL, a build output, a variable, and paths and links that are there, which pass. Then the
-# tree itself, copied: one stale path in a comment of its sources and one dead link in its README
-# must fail it, with exactly those two lines more than the copy reports as it is.
+# names nothing, in a comment, a CMake file or a bare file name, and a dead Markdown link (to a
+# file, or to a heading), each reported as FILE:LINE: WORD and failing the check; a pattern with
+# a placeholder in capitals, a URL, a build output, a variable, and paths and links that are
+# there, which pass. Then the tree itself, copied: one stale path in a comment of its sources and
+# one dead link in its README must fail it, with exactly those two lines more than the copy
+# reports as it is.
 # usage: paths-planted.sh ROOT
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,7 +47,8 @@ make_tree "$scratch/tree"
 check "$scratch/tree"
 { [ $status = 0 ] && [ -z "$report" ]; } || bad "the small tree as it is: status $status, $report"
 
-# FILE|LINE|WHAT THE CHECK REPORTS ("" where it must pass)
+# FILE|LINE|WHAT THE CHECK REPORTS ("" where it must pass). The quotes beyond ASCII are a heading's.
+# shellcheck disable=SC1111
 while IFS='|' read -r file line expected; do
   make_tree "$scratch/tree"
   printf '%s\n' "$line" >>"$scratch/tree/$file"
@@ -70,6 +72,8 @@ tests/CMakeLists.txt|# $up/src/$g.cpp|$up/src/$g.cpp
 README.md|See [it](packaging/$g.md).|link packaging/$g.md
 README.md|See [it](src/$g.cpp#L3).|link src/$g.cpp
 README.md|[it]: packaging/$g.png|link packaging/$g.png
+README.md|See [it](#$g), a heading it does not have.|link #$g
+README.md|See [it](packaging/README-linux.md#$g).|link packaging/README-linux.md#$g
 packaging/README-linux.md|![it](pictures/$g.png)|link packaging/pictures/$g.png
 packaging/README-linux.md|<img src="$up/$g.png" alt="">|link $g.png
 src/main.cpp|// tests/page/NAME.mjs, a pattern, and nibunhou-VERSION-web.html|
@@ -81,6 +85,9 @@ src/main.cpp|// /usr/share/$g/x.cpp, an absolute path|
 src/main.cpp|// src/main.cpp, src/ and tests/helpers, which are there; README.md and bits.h|
 tests/CMakeLists.txt|# usr/share/doc/$g, no folder of the tree|
 README.md|See [it](https://example.org/$g.md), [here](#a-tree) and [src](src/).|
+README.md|See [the guide](packaging/README-linux.md#the-guide) and [the source](src/main.cpp#L1).|
+README.md|## The guide — “its” 2×, café: [here](#the-guide--its-2-café-here)|
+README.md|## The guide — “its” 2×, café: [here](#the-guide-—-“its”-2×-café-here)|link #the-guide-—-“its”-2×-café-here
 packaging/README-linux.md|[up]($up/src/main.cpp) and [the source]($up/tests/helpers/bits.h)|
 CASES
 

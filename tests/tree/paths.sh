@@ -5,7 +5,8 @@
 # or above it (helpers/x87.h in tests/CMakeLists.txt), or . or ..; and when it is a bare file name
 # with one of the sources' extensions (targets.cmake), which must be the name of a file somewhere
 # in the tree. Every relative link of the Markdown files ([text](target), <img src="target">, a
-# reference's definition) must name a file or folder, from the folder of the file that holds it.
+# reference's definition) must name a file or folder, from the folder of the file that holds it,
+# and a link to a heading of a Markdown file (#the-plot, README.md#releases) one it has.
 #
 # Not paths: a pattern, whose name holds a placeholder in capitals (tests/page/NAME.mjs,
 # nibunhou-VERSION-web.html), or a variable or a wildcard ($build/x, tests/*.cpp, %s); an
@@ -39,7 +40,7 @@ grep -v -e '^fuzz/corpus/' -e '^package-lock\.json$' "$scratch/files" | tr '\n' 
 
 # The file list comes first, then the files whose words are read.
 # shellcheck disable=SC2016
-tr '\n' '\0' <"$scratch/texts" | xargs -0 awk '
+tr '\n' '\0' <"$scratch/texts" | LC_ALL=C xargs -0 awk '
 # What the build makes, named in the tree bare or in the folders of the build: the page and its
 # plots, the WebAssembly build of the program, the portable copy of the test of the arithmetic, and
 # the logs; and the products whose names end as a file name does.
@@ -151,12 +152,62 @@ function check_word(word, dir,    ext) {
   if ((ext in checked_ext) && !(word in base) && !(word in generated)) report(word)
 }
 
-function check_link(target, dir) {
-  if (target ~ /^[A-Za-z][A-Za-z0-9+.-]*:/ || target ~ /^#/ || target == "") return
-  sub(/[#?].*/, "", target)
-  if (target ~ /^\//) target = substr(target, 2)
-  else target = joined(dir, target)
-  if (!exists(target)) report("link " normal(target))
+# The anchor a heading of a Markdown file gives (the way GitHub makes them): its text as shown, in
+# small letters, without its marks and stops, a hyphen for each space. Of the letters beyond ASCII, in
+# UTF-8, those of U+0080 to U+00BF and of U+2000 to U+2FFF, and the signs of times and division,
+# are marks (the dashes, quotes, signs and arrows) and go too; the others are letters, and stay.
+function anchor_of(heading,    out, i, c) {
+  sub(/^#+[ \t]*/, "", heading)
+  sub(/[ \t]+#*[ \t]*$/, "", heading)
+  # A link in it gives its text alone.
+  gsub(/\]\([^)]*\)/, "", heading)
+  heading = tolower(heading)
+  out = ""
+  for (i = 1; i <= length(heading); ++i) {
+    c = substr(heading, i, 1)
+    if (c == "\302" || (c == "\303" && substr(heading, i + 1, 1) ~ /[\227\267]/)) ++i
+    else if (c == "\342") i += 2
+    else if (c == " ") out = out "-"
+    else if (c ~ /[a-z0-9_-]/ || c > "~") out = out c
+  }
+  return out
+}
+
+# A heading of FILENAME: its anchor, with -1, -2 and on after the first of the same.
+function add_anchor(anchor,    n) {
+  n = seen_anchor[FILENAME SUBSEP anchor]++
+  anchors[FILENAME SUBSEP (n == 0 ? anchor : anchor "-" n)] = 1
+}
+
+# A link of FILENAME, in DIR, at FNR; checked at the end, when every heading is known.
+function add_link(target, dir) {
+  if (target ~ /^[A-Za-z][A-Za-z0-9+.-]*:/ || target == "") return
+  ++links
+  link_target[links] = target
+  link_dir[links] = dir
+  link_file[links] = FILENAME
+  link_line[links] = FNR
+}
+
+function check_link(target, dir, file, line,    path, anchor) {
+  path = target
+  anchor = ""
+  if (path ~ /#/) {
+    anchor = path
+    sub(/^[^#]*#/, "", anchor)
+    sub(/#.*/, "", path)
+  }
+  sub(/\?.*/, "", path)
+  if (path == "") path = file
+  else if (path ~ /^\//) path = normal(substr(path, 2))
+  else path = normal(joined(dir, path))
+  if (!exists(path)) {
+    print file ":" line ": link " path
+    bad = 1
+  } else if (anchor != "" && path ~ /\.md$/ && !((path SUBSEP anchor) in anchors)) {
+    print file ":" line ": link " (target ~ /^#/ ? "" : path) "#" anchor
+    bad = 1
+  }
 }
 
 {
@@ -165,32 +216,45 @@ function check_link(target, dir) {
   else dir = ""
   line = $0
   if (FILENAME ~ /\.md$/) {
+    if (FNR == 1) fenced = 0
+    if (line ~ /^ *(```|~~~)/) fenced = !fenced
+    if (!fenced && line ~ /^#+ /) add_anchor(anchor_of(line))
     rest = line
-    while (match(rest, /\]\([^) ]+/)) {
+    while (!fenced && match(rest, /<a (id|name)="[^"]+"/)) {
+      target = substr(rest, RSTART, RLENGTH)
+      sub(/^<a [a-z]*="/, "", target)
+      sub(/"$/, "", target)
+      anchors[FILENAME SUBSEP target] = 1
+      rest = substr(rest, RSTART + RLENGTH)
+    }
+    rest = line
+    while (!fenced && match(rest, /\]\([^) ]+/)) {
       target = substr(rest, RSTART + 2, RLENGTH - 2)
       sub(/^</, "", target)
       sub(/>$/, "", target)
-      check_link(target, dir)
+      add_link(target, dir)
       rest = substr(rest, RSTART + RLENGTH)
     }
     rest = line
-    while (match(rest, /(src|href)="[^"]*"/)) {
+    while (!fenced && match(rest, /(src|href)="[^"]*"/)) {
       target = substr(rest, RSTART, RLENGTH)
       sub(/^[a-z]*="/, "", target)
       sub(/"$/, "", target)
-      check_link(target, dir)
+      add_link(target, dir)
       rest = substr(rest, RSTART + RLENGTH)
     }
-    if (match(line, /^ *\[[^]]+\]: *[^ ]+/)) {
+    if (!fenced && match(line, /^ *\[[^]]+\]: *[^ ]+/)) {
       target = line
       sub(/^ *\[[^]]+\]: */, "", target)
       sub(/ .*/, "", target)
-      check_link(target, dir)
+      add_link(target, dir)
       line = ""
     }
     # The links checked, their targets are not read again as words.
-    gsub(/\]\([^)]*\)/, "]", line)
-    gsub(/(src|href)="[^"]*"/, "", line)
+    if (!fenced) {
+      gsub(/\]\([^)]*\)/, "]", line)
+      gsub(/(src|href)="[^"]*"/, "", line)
+    }
   }
   gsub(/[A-Za-z][A-Za-z0-9+.-]*:\/\/[^] \t"\047<>)`]*/, " ", line)
   while (match(line, /[A-Za-z0-9_.@+~\/${}*%<>-]+/)) {
@@ -199,7 +263,10 @@ function check_link(target, dir) {
   }
 }
 
-END { exit bad }
+END {
+  for (i = 1; i <= links; ++i) check_link(link_target[i], link_dir[i], link_file[i], link_line[i])
+  exit bad
+}
 ' "$scratch/files" && exit 0
 echo "FAIL: the paths above name nothing in $root"
 exit 1
