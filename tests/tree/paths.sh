@@ -18,7 +18,7 @@
 # Prints each path that names nothing as FILE:LINE: PATH, and then fails.
 # usage: paths.sh [ROOT]
 set -eu
-root=$(cd "${1:-.}" && pwd)
+root=$(cd "${1:-.}" && pwd -P)
 cd "$root"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
