@@ -2,7 +2,7 @@
 # Every path of the tree that the tree's own text files name exists: in comments, scripts, usage
 # lines, the CMake files and the docs. A word counts as a path of the tree when it has a slash and
 # its first folder is one at the top of the tree (src/main.cpp), one beside the file that names it
-# or above it (helpers/x87.h in tests/CMakeLists.txt), or . or ..; and when it is a bare file name
+# or above it (helpers/x87.h in tests/CMakeLists.txt), or ..; and when it is a bare file name
 # with one of the sources' extensions (targets.cmake), which must be the name of a file somewhere
 # in the tree. Every relative link of the Markdown files ([text](target), <img src="target">, a
 # reference's definition) must name a file or folder, from the folder of the file that holds it,
@@ -10,8 +10,9 @@
 #
 # Not paths: a pattern, whose name holds a placeholder in capitals (tests/page/NAME.mjs,
 # nibunhou-VERSION-web.html), or a variable or a wildcard ($build/x, tests/*.cpp, %s); an
-# absolute path (/usr/bin/gnuplot); what the build makes, in build/ or node_modules/, and the few
-# names of its outputs listed below; a URL.
+# absolute path (/usr/bin/gnuplot), and one from the folder a command is run in (./nibunhou);
+# what the build makes, in build/ or node_modules/, and the few names of its outputs listed below;
+# a URL.
 #
 # The tree's files are those git tracks, and the new ones it does not ignore, where ROOT is the
 # top of a git work tree; otherwise every file under ROOT, but for build/, node_modules/ and .git.
