@@ -39,9 +39,9 @@ done >"$scratch/files"
 grep -v -e '^fuzz/corpus/' -e '^package-lock\.json$' "$scratch/files" | tr '\n' '\0' |
   xargs -0 grep -I -l '' -- >"$scratch/texts" || true
 
-# The file list comes first, then the files whose words are read.
+# The file list comes first, then the files whose words are read, all in one run of awk.
 # shellcheck disable=SC2016
-tr '\n' '\0' <"$scratch/texts" | LC_ALL=C xargs -0 awk '
+LC_ALL=C awk -v texts="$scratch/texts" '
 # What the build makes, named in the tree bare or in the folders of the build: the page and its
 # plots, the WebAssembly build of the program, the portable copy of the test of the arithmetic, and
 # the logs; and the products whose names end as a file name does.
@@ -54,6 +54,8 @@ BEGIN {
   split("cpp h cmake sh mjs js md in", exts, " ")
   for (i in exts) checked_ext[exts[i]] = 1
   bad = 0
+  while ((getline file < texts) > 0) ARGV[ARGC++] = file
+  close(texts)
 }
 
 FNR == 1 { ++fileno }
