@@ -96,7 +96,7 @@ CASES
 mkdir "$scratch/copy"
 (cd "$root" && { git ls-files --cached --others --exclude-standard 2>/dev/null ||
   find . \( -name .git -o -name build -o -name node_modules \) -prune -o -type f -print; } |
-  while IFS= read -r file; do [ -f "$file" ] && printf '%s\n' "$file"; done |
+  while IFS= read -r file; do if [ -f "$file" ]; then printf '%s\n' "$file"; fi; done |
   tar -cf - -T -) | tar -xf - -C "$scratch/copy"
 check "$scratch/copy"
 before=$report

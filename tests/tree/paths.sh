@@ -32,7 +32,7 @@ else
     sed 's|^\./||'
 fi | sort -u | while IFS= read -r file; do
   # A tracked file deleted in the work tree names nothing any more.
-  [ -f "$file" ] && printf '%s\n' "$file"
+  if [ -f "$file" ]; then printf '%s\n' "$file"; fi
 done >"$scratch/files"
 
 # The files whose words are read: text, not the inputs of the fuzzer or the registry's lockfile.
