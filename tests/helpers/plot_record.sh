@@ -1,6 +1,7 @@
 # shellcheck shell=sh
-# What a recording stand-in for gnuplot's front end shows of a drawing, for the tests' shell
-# scripts, which source this file from beside them and define bad, which reports a fault:
+# What the recording stand-in for gnuplot's front end (pgnuplot_recorder, beside this file) shows
+# of a drawing, for the tests' shell scripts, which source this file from beside them and define
+# bad, which reports a fault:
 # expect_drawn RECORD WHAT checks that the recorder that wrote to the folder RECORD was given the
 # one argument -persist and exactly the bytes of the plot command (program_texts.txt), and had
 # ended (its marker RECORD/done) before the command did; each fault is said with WHAT first.

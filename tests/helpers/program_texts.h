@@ -1,7 +1,7 @@
 // The program's texts as the tests expect them, from the one table of them,
 // tests/program_texts.txt (read at run time from NIBUNHOU_TEXTS_FILE): its prompts and outcomes,
-// the closing prompt and its echo, and the plot command. A table that cannot be read, or a name
-// it does not have, ends the test with a message that says so.
+// the closing prompt and its echo, the plot command, and nibunhou-plot's lines. A table that
+// cannot be read, or a name it does not have, ends the test with a message that says so.
 #ifndef NIBUNHOU_TESTS_PROGRAM_TEXTS_H
 #define NIBUNHOU_TESTS_PROGRAM_TEXTS_H
 
@@ -14,7 +14,7 @@ namespace program_texts {
 const std::string& text(const std::string& name);
 
 // The text NAME with VALUE in place of its %f or %s: "4.119828" for a number, the word for the
-// echo.
+// echo, an exit status or the system's text of an error for a line of nibunhou-plot.
 std::string text(const std::string& name, const std::string& value);
 
 // What the text NAME has before its value and after it.

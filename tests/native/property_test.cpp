@@ -25,6 +25,7 @@
 #include "child_process.h"
 #include "program_texts.h"
 #include "streams.h"
+#include "three_reads.h"
 #include "x87.h"
 
 namespace {
@@ -42,33 +43,34 @@ using property_streams::Streams;
 const std::string kPrompts = text("left_prompt") + text("right_prompt");
 const std::string kClosing = text("closing_prompt");
 
-// What the program's three reads take from `input`: the two ends with "%lf", then the word.
+// What the program's three reads take from `input` (three_reads.h): whether both ends were read,
+// the two ends, and the word.
 struct Reads {
   bool numbers = false;
   double left = 0, right = 0;
   std::string word;
 };
 
+// This test's own reads, with its C library.
 Reads read_like_the_program(const std::string& input) {
+  std::string copy = input;
+  three_reads::Reads reads;
+  if (!three_reads::read_like_the_program(copy.data(), copy.size(), &reads)) {
+    throw std::runtime_error("cannot open a memory stream");
+  }
   Reads r;
-  std::string copy = input.empty() ? std::string(1, '\0') : input;
-  std::FILE* in =
-      input.empty() ? std::fopen("/dev/null", "r") : fmemopen(copy.data(), copy.size(), "r");
-  if (in == nullptr) throw std::runtime_error("cannot open a memory stream");
-  const bool left = std::fscanf(in, "%lf", &r.left) == 1;
-  const bool right = std::fscanf(in, "%lf", &r.right) == 1;
-  r.numbers = left && right;
-  char word[100] = "";
-  if (std::fscanf(in, "%99s", word) == 1) r.word = word;
-  std::fclose(in);
+  r.numbers = reads.left_read && reads.right_read;
+  r.left = reads.left;
+  r.right = reads.right;
+  r.word = reads.word;
   return r;
 }
 
 // Where the C library under test is not this test's own (musl, in the WebAssembly build), the
-// environment variable NIBUNHOU_READS_PROGRAM names that build of tests/reads.cpp, which makes
-// the three reads with that library's scanf. A reads program is started once for all the streams
-// it reads (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length and its
-// bytes.
+// environment variable NIBUNHOU_READS_PROGRAM names that build of tests/programs/reads.cpp, which
+// makes the three reads with that library's scanf. A reads program is started once for all the
+// streams it reads (by NIBUNHOU_RUNNER when that is set), and gets each stream as its length and
+// its bytes.
 class Reader {
  public:
   // This test's own reads, or those of the reads program NIBUNHOU_READS_PROGRAM names.

@@ -3,10 +3,10 @@
 # hardening, and the static archive's files and static linking; the .deb's own programs (linked
 # against the C library, with the target's from /usr/TRIPLE under qemu-user) through the outcome
 # table, and the plot command of both packages against a recording pgnuplot. (The archive's
-# nibunhou runs the whole dialogue and property tables in cross.cmake.) Besides: lintian over
-# every .deb, the zip and its nibunhou-plot.exe under wine (its nibunhou.exe runs the dialogue
-# table in windows.cmake), the page's size, SHA256SUMS, one version, and a real install and
-# removal of the amd64 package where that is allowed.
+# nibunhou runs the whole dialogue and property tables in targets/targets.cmake.) Besides:
+# lintian over every .deb, the zip and its nibunhou-plot.exe under wine (its nibunhou.exe runs
+# the dialogue table in windows/windows.cmake), the page's size, SHA256SUMS, one version, and a
+# real install and removal of the amd64 package where that is allowed.
 find_program(NIBUNHOU_LINTIAN lintian)
 find_program(NIBUNHOU_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(NIBUNHOU_HARDENING_CHECK hardening-check)

@@ -1,6 +1,6 @@
 #!/bin/sh
 # A packaged nibunhou-plot, run as its users run it (under qemu-user for another processor),
-# against a recording pgnuplot first on PATH: it must exit 0 after the recorder has ended, and
+# against the recording pgnuplot (helpers/pgnuplot_recorder) first on PATH: it must exit 0 after the recorder has ended, and
 # the recorder must have received the one argument -persist and exactly the bytes of the plot
 # command (program_texts.txt).
 # usage: plot.sh DRIVER [RUNNER...]
@@ -11,14 +11,7 @@ driver=$1
 shift
 record=$(mktemp -d)
 trap 'rm -rf "$record"' EXIT
-cat >"$record/pgnuplot" <<'SCRIPT'
-#!/bin/sh
-{ echo $#; printf '%s\n' "$@"; } >"$RECORD/args"
-cat >"$RECORD/input"
-sleep 1
-: >"$RECORD/done"
-SCRIPT
-chmod +x "$record/pgnuplot"
+cp "$(dirname "$0")/../helpers/pgnuplot_recorder" "$record/pgnuplot"
 
 RECORD=$record PATH="$record:$PATH" "$@" "$driver" </dev/null
 status=$?

@@ -114,7 +114,8 @@ void close_fd(int fd) {
 // translations its parent made before the fork, but not those of another child. Each run reads
 // its two numbers and a word and writes its lines with the C library, whose code is most of what
 // a run translates; so this process makes the same reads and writes once, on streams of its own
-// in memory that it closes again, and the polynomial's evaluations, before the first fork. The
+// in memory that it closes again, and the polynomial's evaluations, before the first fork: the
+// same calls, with texts of its own (the inputs' own bytes for a line, as the prompts are). The
 // C library's standard streams, and the program's data, are left as they were.
 void translate_ahead() {
   static const char* const inputs[] = {"0 5 q", "1e-3 0x1.8p2 w", "nan( inf -1 ",
@@ -133,7 +134,8 @@ void translate_ahead() {
     size_t size = 0;
     std::FILE* out = open_memstream(&written, &size);
     if (out == nullptr) return;
-    std::fputs("left number\n", out);
+    std::fputs(text, out);
+    std::fputc('\n', out);
     std::fflush(out);
     std::fprintf(out, " %f %s\n", numbers ? f(left) * f(right) : f(4.0), read_word ? word : "");
     std::fclose(out);

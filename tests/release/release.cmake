@@ -3,8 +3,9 @@
 # set in build/packages), as part of this build; the tests take its artifacts and nothing is
 # built again for them. A fixture unpacks every package as its users do, into unpacked/ here;
 # then, for each target of cmake/targets.txt, the programs of its static archive and of its .deb
-# run through the tests (cross.cmake, packages.cmake), the zip's under wine (windows.cmake), the
-# page's WebAssembly programs under node and the page itself in chromium (web.cmake).
+# run through the tests (targets/targets.cmake, packages/packages.cmake), the zip's under wine
+# (windows/windows.cmake), the page's WebAssembly programs under node (wasm/wasm.cmake) and the
+# page itself in chromium (page/page.cmake).
 include(${PROJECT_SOURCE_DIR}/cmake/targets.cmake)
 set(nibunhou_release_dir ${PROJECT_SOURCE_DIR}/build/release-set)
 set(nibunhou_set_dir ${PROJECT_SOURCE_DIR}/build/packages)

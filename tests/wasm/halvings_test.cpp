@@ -1,7 +1,7 @@
 // Every halving of the browser page's program, the WebAssembly build that observes its search
-// (src/kansoku.h, web/observer.cpp), against the x87 unit's: the same dialogue and observer built
-// natively. The page's runs are made as the page makes them (web/run.js, through
-// web/node-runs.js --halvings, which NIBUNHOU_RUNS_PROGRAM names, on the module NIBUNHOU_PROGRAM
+// (src/kansoku.h, web/port/observer.cpp), against the x87 unit's: the same dialogue and observer
+// built natively. The page's runs are made as the page makes them (web/port/run.js, through
+// tests/wasm/runs.js --halvings, which NIBUNHOU_RUNS_PROGRAM names, on the module NIBUNHOU_PROGRAM
 // names); each halving is one line on file descriptor 3. For the outcome table's runs
 // (tests/outcomes.txt) and the streams of a property shard, every line is the same, bit for bit,
 // and the console's bytes and exit status are those of the program built without the observer.
@@ -139,7 +139,7 @@ Observed native_plain(const std::string& input) {
 }
 
 // Many runs of a WebAssembly build in one node process, as the page makes them
-// (web/node-runs.js --halvings).
+// (tests/wasm/runs.js --halvings).
 class PageRuns {
  public:
   explicit PageRuns(const char* program_variable) {

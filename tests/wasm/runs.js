@@ -5,7 +5,7 @@
 // then the bytes the run wrote to its standard output, then those it wrote to its standard error.
 // A run that fails otherwise has the status -1 and what it threw as its errors. With --halvings,
 // the line has a fourth number, the length of what the run wrote to file descriptor 3 (the
-// halvings of the build that observes its search, web/observer.cpp), and those bytes follow.
+// halvings of the build that observes its search, web/port/observer.cpp), and those bytes follow.
 // usage: node tests/wasm/runs.js PROGRAM.js [--halvings]   (PROGRAM.wasm beside it)
 'use strict';
 const fs = require('fs');

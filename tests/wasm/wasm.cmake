@@ -2,8 +2,9 @@
 # holds) under node, through the program/runner seam: the outcome table, the closing-prompt and
 # unreadable-number tables, the driven run, unwritable output, the polynomial's values against
 # the x87 unit's and the software arithmetic against the x87 unit's vectors; the property streams,
-# whose expectations come from musl's scanf (tests/reads.cpp built for WebAssembly), made as the
-# page makes its runs; then the set's page itself in Debian's chromium, driven by playwright-core.
+# whose expectations come from musl's scanf (tests/programs/reads.cpp built for WebAssembly), made
+# as the page makes its runs; then the set's page itself in Debian's chromium, driven by
+# playwright-core.
 find_program(NIBUNHOU_NODE node)
 find_program(NIBUNHOU_CHROMIUM chromium)
 set(wasm_build ${nibunhou_release_dir}/wasm)
@@ -25,7 +26,8 @@ set(web_env_modification "NODE_EXTRA_CA_CERTS=unset:")
 set_tests_properties(web.dialogue web.polynomial PROPERTIES ENVIRONMENT "${web_env}"
   ENVIRONMENT_MODIFICATION "${web_env_modification}")
 # The software extended format of the WebAssembly build against the x87 unit's vectors (written
-# by cross.cmake's kakutyou_vectors), given on standard input: the build has no files.
+# by the test kakutyou_vectors of targets/targets.cmake), given on standard input: the build has
+# no files.
 if(TEST kakutyou_vectors)
   foreach(variant kakutyou kakutyou_portable)
     string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})

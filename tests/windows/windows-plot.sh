@@ -7,7 +7,7 @@
 #   single argument "-persist", the command returns only after gnuplot.exe has ended, and exits
 #   with 0.
 # - gnuplot.exe failing (exit status 3), gnuplot.exe missing, and no pgnuplot.cmd anywhere: the
-#   command says so in one line of its own and exits with 1.
+#   command says so in one line of its own (program_texts.txt) and exits with 1.
 # usage: windows-plot.sh WINE FOLDER STAND_IN_DIR
 #   FOLDER holds nibunhou-plot.exe and pgnuplot.cmd; STAND_IN_DIR holds the recording gnuplot.exe.
 set -u
@@ -21,6 +21,9 @@ trap 'rm -rf "$record"' EXIT
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 cr=$(printf '\r')
+# What begins each of the command's own lines: its name, as in the first of them in the table.
+own_line=$(text plot_no_pgnuplot)
+own_line=${own_line%%:*}:
 
 for file in nibunhou-plot.exe pgnuplot.cmd; do
   [ -f "$folder/$file" ] || { echo "FAIL: $folder lacks $file"; exit 1; }
@@ -40,7 +43,7 @@ run() {
 expect_one_line() {
   [ $status = 1 ] || bad "$1: exit status $status, not 1"
   [ ! -s "$record/out/$1.out" ] || bad "$1: wrote to standard output"
-  [ "$(grep -c 'nibunhou-plot:' "$record/out/$1.err")" = 1 ] || bad "$1: not one line of its own"
+  [ "$(grep -c -F "$own_line" "$record/out/$1.err")" = 1 ] || bad "$1: not one line of its own"
   [ "$(tail -n 1 "$record/out/$1.err")" = "$2$cr" ] || bad "$1: standard error:
 $(cat "$record/out/$1.err")"
 }
@@ -51,20 +54,18 @@ run draws RECORD="Z:$record" WINEPATH="Z:$stand_in_dir"
 expect_drawn "$record" draws
 
 run fails RECORD="Z:$record" RECORD_EXIT=3 WINEPATH="Z:$stand_in_dir"
-expect_one_line fails "nibunhou-plot: pgnuplot -persist failed with exit status 3"
+expect_one_line fails "$(text plot_failed 3)"
 [ "$(wc -l <"$record/out/fails.err")" = 1 ] || bad "fails: more than its own line"
 
 # cmd.exe's status for a command it cannot find is 9009.
 run no_gnuplot RECORD="Z:$record"
-expect_one_line no_gnuplot "nibunhou-plot: pgnuplot -persist failed with exit status 9009 (a \
-command was not found: is gnuplot installed, and on PATH?)"
+expect_one_line no_gnuplot "$(text plot_not_found 9009)"
 
 mkdir "$record/alone"
 cp "$folder/nibunhou-plot.exe" "$record/alone/"
 folder=$record/alone
 run no_pgnuplot RECORD="Z:$record" WINEPATH="Z:$stand_in_dir"
-expect_one_line no_pgnuplot \
-  "nibunhou-plot: cannot start pgnuplot: it is neither on PATH nor beside nibunhou-plot"
+expect_one_line no_pgnuplot "$(text plot_no_pgnuplot)"
 [ "$(wc -l <"$record/out/no_pgnuplot.err")" = 1 ] || bad "no_pgnuplot: more than its own line"
 
 [ $fail = 0 ] && echo "pgnuplot.cmd handed the plot command and -persist to gnuplot.exe, the \
