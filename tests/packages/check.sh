@@ -10,7 +10,7 @@
 #                       programs statically linked, with no ELF interpreter and no library.
 #   zip                 the Windows zip: its files, the programs needing only Windows' DLLs.
 #   web                 the browser page: at most 500 KB.
-# The manual pages must be man/PAGE.1.in with the version filled in.
+# The manual pages must be man/PAGE.1.in with the version and the changelog's date filled in.
 # usage: check.sh SOURCE_DIR OUT UNPACKED VERSION deb ARCH TRIPLE
 #        check.sh SOURCE_DIR OUT UNPACKED VERSION static NAME TRIPLE
 #        check.sh SOURCE_DIR OUT UNPACKED VERSION zip
@@ -27,8 +27,13 @@ kind=$5
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 pages="nibunhou nibunhou-plot pgnuplot"
-# man_page PAGE: the manual page PAGE as the release gives it, with its version.
-man_page() { sed "s/@PROJECT_VERSION@/$version/g" "$source_dir/man/$1.1.in"; }
+# man_page PAGE: the manual page PAGE as the release gives it, with its version and the date of
+# the changelog's newest entry.
+man_date=$(date -u -d "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Date)" +%F)
+man_page() {
+  sed "s/@PROJECT_VERSION@/$version/g; s/@NIBUNHOU_RELEASE_DATE@/$man_date/g" \
+    "$source_dir/man/$1.1.in"
+}
 
 # The sources of each program, for the stack protector's false negative below.
 sources_of() {
