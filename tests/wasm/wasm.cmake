@@ -4,14 +4,7 @@
 # the x87 unit's and the software arithmetic against the x87 unit's vectors; the property streams,
 # whose expectations come from musl's scanf (tests/reads.cpp built for WebAssembly), made as the
 # page makes its runs; then the set's page itself in Debian's chromium, driven by playwright-core.
-find_program(NIBUNHOU_NODE node)
-find_program(NIBUNHOU_CHROMIUM chromium)
 set(wasm_build ${nibunhou_release_dir}/wasm)
-set(web_page ${nibunhou_set_dir}/nibunhou-${PROJECT_VERSION}-web.html)
-
-# The page's program is the build that observes its search (web/port/CMakeLists.txt): the tests run
-# that one.
-set(web_program ${wasm_build}/web/port/nibunhou_observed.js)
 set(web_env
   "NIBUNHOU_RUNNER=${NIBUNHOU_NODE}"
   "NIBUNHOU_PROGRAM=${web_program}"
@@ -26,16 +19,14 @@ set_tests_properties(web.dialogue web.polynomial PROPERTIES ENVIRONMENT "${web_e
   ENVIRONMENT_MODIFICATION "${web_env_modification}")
 # The software extended format of the WebAssembly build against the x87 unit's vectors (written
 # by cross.cmake's kakutyou_vectors), given on standard input: the build has no files.
-if(TEST kakutyou_vectors)
-  foreach(variant kakutyou kakutyou_portable)
-    string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
-    add_test(NAME web.${variant}
-      COMMAND sh -c "exec \"$0\" \"$1\" - <\"$2\"" ${NIBUNHOU_NODE}
-        ${wasm_build}/tests/programs/${program}.js ${kakutyou_vectors})
-    set_tests_properties(web.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors
-      ENVIRONMENT_MODIFICATION "${web_env_modification}")
-  endforeach()
-endif()
+foreach(variant kakutyou kakutyou_portable)
+  string(REPLACE kakutyou nibunhou_kakutyou_check program ${variant})
+  add_test(NAME web.${variant}
+    COMMAND sh -c "exec \"$0\" \"$1\" - <\"$2\"" ${NIBUNHOU_NODE}
+      ${wasm_build}/tests/programs/${program}.js ${kakutyou_vectors})
+  set_tests_properties(web.${variant} PROPERTIES FIXTURES_REQUIRED kakutyou_vectors
+    ENVIRONMENT_MODIFICATION "${web_env_modification}")
+endforeach()
 
 # The property streams (property_test.cpp) run as the page runs the program, each in a fresh
 # instance of the module compiled once, all of a shard in one node process (tests/wasm/runs.js, with
