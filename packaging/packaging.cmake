@@ -11,13 +11,12 @@ set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/nibunhou)
 set(package_dir ${PROJECT_BINARY_DIR}/packages)
 set(package_script ${PROJECT_SOURCE_DIR}/packaging/package)
 
-# The packages carry the project's version; the changelog's newest entry must say the same.
+# The packages carry the project's version; the changelog's newest entry must say the same
+# (cmake/changelog.cmake reads it).
 set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
-file(STRINGS ${changelog} changelog_top LIMIT_COUNT 1)
-if(NOT changelog_top MATCHES "^nibunhou \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog's newest entry is not version ${PROJECT_VERSION}: "
-    "${changelog_top}")
+if(NOT NIBUNHOU_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/changelog's newest entry is version "
+    "${NIBUNHOU_CHANGELOG_VERSION}, not ${PROJECT_VERSION}")
 endif()
 # What every package is made from besides its programs.
 set(package_inputs ${package_script} ${PROJECT_SOURCE_DIR}/LICENSE ${changelog})

@@ -1,7 +1,7 @@
 // The cold paths of the software extended format: denormals, two different NaNs, and results
 // that leave the normal range. Each follows what the x87 unit does with its exceptions
 // masked, as they are by default.
-#include "kakutyou.h"
+#include "kakutyou_soft.h"
 
 namespace nibunhou_soft::detail {
 

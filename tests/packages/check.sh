@@ -1,17 +1,21 @@
 #!/bin/sh
 # One package of the release set OUT (build/packages), as unpack-set.sh unpacked it in UNPACKED:
 #   lintian ARCH...     lintian finds nothing to warn of in the Debian packages for ARCH...
-#   deb ARCH TRIPLE     the Debian package for ARCH: it holds exactly its files, with the right
+#   deb ARCH TRIPLE BUILD SOURCES
+#                       the Debian package for ARCH: it holds exactly its files, with the right
 #                       modes, all root's; the control fields
 #                       Debian expects; Depends that cover every library its programs need, at
 #                       the symbol versions they ask for; and Debian's hardening-check passes on
-#                       its programs, with the one false negative it can give shown to be one.
+#                       its programs, with the one false negative it can give shown to be one
+#                       (with the compile commands of BUILD, the target's release build, for
+#                       the sources that SOURCES gives each program: a line PROGRAM SOURCE...;
+#                       node, or NIBUNHOU_NODE, reads BUILD's compile_commands.json).
 #   static NAME TRIPLE  the static archive for processor NAME: its files, modes and owners; its
 #                       programs statically linked, with no ELF interpreter and no library.
 #   zip                 the Windows zip: its files, the programs needing only Windows' DLLs.
 #   web                 the browser page: at most 500 KB.
-# The manual pages must be man/PAGE.1.in with the version filled in.
-# usage: check.sh SOURCE_DIR OUT UNPACKED VERSION deb ARCH TRIPLE
+# The manual pages must be man/PAGE.1.in with the version and the changelog's date filled in.
+# usage: check.sh SOURCE_DIR OUT UNPACKED VERSION deb ARCH TRIPLE BUILD SOURCES
 #        check.sh SOURCE_DIR OUT UNPACKED VERSION static NAME TRIPLE
 #        check.sh SOURCE_DIR OUT UNPACKED VERSION zip
 #        check.sh SOURCE_DIR OUT UNPACKED VERSION lintian ARCH...
@@ -27,28 +31,57 @@ kind=$5
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 pages="nibunhou nibunhou-plot pgnuplot"
-# man_page PAGE: the manual page PAGE as the release gives it, with its version.
-man_page() { sed "s/@PROJECT_VERSION@/$version/g" "$source_dir/man/$1.1.in"; }
-
-# The sources of each program, for the stack protector's false negative below.
-sources_of() {
-  case $1 in
-    nibunhou) echo src/main.cpp src/nibunhou.cpp src/syuuryoumati.cpp src/f.cpp src/kakutyou.cpp \
-      src/gnuyobidasi.cpp ;;
-    nibunhou-plot) echo plot/nibunhou-plot.cpp src/gnuyobidasi.cpp ;;
-  esac
+# man_page PAGE: the manual page PAGE as the release gives it, with its version and the date of
+# the changelog's newest entry.
+man_date=$(date -u -d "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Date)" +%F)
+man_page() {
+  sed "s/@PROJECT_VERSION@/$version/g; s/@NIBUNHOU_RELEASE_DATE@/$man_date/g" \
+    "$source_dir/man/$1.1.in"
 }
 
-# stack_chk CXX PROTECTION SOURCES...: the calls to __stack_chk_fail that CXX emits for SOURCES
-# with -fstack-protector-PROTECTION and the release flags.
+# compile_command BUILD SOURCE: the folder and the command that compiled SOURCE in the build
+# BUILD, on two lines, from its compile_commands.json.
+compile_command() {
+  "${NIBUNHOU_NODE:-node}" -e '
+    const [commands, source] = process.argv.slice(1);
+    let entries = [];
+    try {
+      entries = JSON.parse(require("fs").readFileSync(commands, "utf8"));
+    } catch (error) {
+      console.error(`${commands}: ${error.message}`);
+    }
+    const entry = entries.find((e) => e.file === source);
+    if (!entry) process.exit(1);
+    console.log(entry.directory + "\n" + entry.command);' "$1/compile_commands.json" "$2"
+}
+
+# stack_chk BUILD PROTECTION SOURCES...: the calls to __stack_chk_fail in the code that the
+# commands of the release build BUILD emit for SOURCES with -fstack-protector-PROTECTION in place
+# of the -fstack-protector-strong they have; "failed", and why on standard error, where a source
+# has no such command or it fails.
 stack_chk() {
-  cxx=$1
+  build=$1
   protection=$2
   shift 2
+  assembly=$(mktemp)
   for source in "$@"; do
-    "$cxx" -std=c++17 -O3 -DNDEBUG -D_FORTIFY_SOURCE=2 "-fstack-protector-$protection" \
-      -I "$source_dir/src" -S -o - "$source_dir/$source"
-  done | grep -c '__stack_chk_fail'
+    found=$(compile_command "$build" "$source") || {
+      echo "$build compiled no $source" >&2; rm -f "$assembly"; echo failed; return; }
+    directory=$(printf '%s\n' "$found" | head -n 1)
+    command=$(printf '%s\n' "$found" | tail -n +2)
+    case " $command " in
+      *" -fstack-protector-strong "*" -o "*" -c "*) ;;
+      *) echo "not compiled with -fstack-protector-strong into an object: $command" >&2
+         rm -f "$assembly"; echo failed; return ;;
+    esac
+    # The same command, with the other protection, giving assembly in place of the object.
+    command=$(printf '%s\n' "$command" |
+      sed "s/ -fstack-protector-strong / -fstack-protector-$protection /; s/ -o [^ ]* -c / -S -o - /")
+    (cd "$directory" && eval "$command") >>"$assembly" || {
+      echo "failed: $command" >&2; rm -f "$assembly"; echo failed; return; }
+  done
+  grep -c '__stack_chk_fail' "$assembly"
+  rm -f "$assembly"
 }
 
 check_deb() {
@@ -157,17 +190,19 @@ $files"
   # A program with no function that needs a canary has no __stack_chk_fail, for which
   # hardening-check reports "Stack protected: no"; that is shown by compiling its sources with
   # the release flags, which emit no canary check at all, while -fstack-protector-all does.
-  cxx=$triple-g++
-  [ "$arch" = amd64 ] && cxx=g++
+  build=$3
+  program_sources=$4
   for program in nibunhou nibunhou-plot; do
     report=$(hardening-check --nocfprotection "$tree/usr/bin/$program")
     echo "$report"
     echo "$report" | grep -q 'Stack protected: no' && {
-      # shellcheck disable=SC2046
-      strong=$(stack_chk "$cxx" strong $(sources_of $program))
-      # shellcheck disable=SC2046
-      all=$(stack_chk "$cxx" all $(sources_of $program))
-      if [ "$strong" = 0 ] && [ "$all" -gt 0 ]; then
+      sources=$(sed -n "s/^$program //p" "$program_sources")
+      [ -n "$sources" ] || bad "$program_sources gives no sources of $program"
+      # shellcheck disable=SC2086
+      strong=$(stack_chk "$build" strong $sources)
+      # shellcheck disable=SC2086
+      all=$(stack_chk "$build" all $sources)
+      if [ -n "$sources" ] && [ "$strong" = 0 ] && [ "$all" -gt 0 ]; then
         echo " (a false negative: -fstack-protector-strong gives no function of $program a" \
           "canary; -fstack-protector-all would give $all)"
       else
@@ -296,7 +331,7 @@ check_web() {
 }
 
 case $kind in
-  deb) check_deb "$6" "$7" ;;
+  deb) check_deb "$6" "$7" "$8" "$9" ;;
   static) check_static "$6" "$7" ;;
   zip) check_zip ;;
   web) check_web ;;

@@ -19,6 +19,17 @@ endif()
 
 set(check ${CMAKE_CURRENT_LIST_DIR}/check.sh ${PROJECT_SOURCE_DIR} ${nibunhou_set_dir}
   ${nibunhou_unpacked} ${PROJECT_VERSION})
+# The sources of the .deb's two programs, from their targets (cmake/sources.cmake), one program a
+# line, for the check of their stack protector, which compiles them again with the commands of
+# the target's release build.
+set(program_sources ${CMAKE_CURRENT_BINARY_DIR}/program-sources.txt)
+set(lines)
+foreach(program nibunhou nibunhou-plot)
+  nibunhou_program_sources(sources ${program})
+  list(JOIN sources " " sources)
+  string(APPEND lines "${program} ${sources}\n")
+endforeach()
+file(WRITE ${program_sources} "${lines}")
 set(package_tests packages.sums)
 add_test(NAME packages.sums
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/sums.sh ${nibunhou_set_dir})
@@ -39,7 +50,9 @@ foreach(name IN LISTS NIBUNHOU_TARGETS)
     list(APPEND deb_env "NIBUNHOU_RUNNER=${runner}" "QEMU_LD_PREFIX=/usr/${triple}")
   endif()
   set(t packages.${name})
-  add_test(NAME ${t}.deb COMMAND ${check} deb ${arch} ${triple})
+  add_test(NAME ${t}.deb
+    COMMAND ${check} deb ${arch} ${triple} ${nibunhou_release_dir}/${name} ${program_sources})
+  set_tests_properties(${t}.deb PROPERTIES ENVIRONMENT "NIBUNHOU_NODE=${NIBUNHOU_NODE}")
   add_test(NAME ${t}.static COMMAND ${check} static ${name} ${triple})
   nibunhou_gtest_run(${t}.deb_outcomes dialogue_test "Outcomes/*")
   add_test(NAME ${t}.deb_plot

@@ -7,30 +7,22 @@
 # (windows/windows.cmake), the page's WebAssembly programs under node (wasm/wasm.cmake) and the
 # page itself in chromium (page/page.cmake).
 include(${PROJECT_SOURCE_DIR}/cmake/targets.cmake)
-set(nibunhou_release_dir ${PROJECT_SOURCE_DIR}/build/release-set)
-set(nibunhou_set_dir ${PROJECT_SOURCE_DIR}/build/packages)
-set(nibunhou_unpacked ${PROJECT_BINARY_DIR}/unpacked)
+include(${PROJECT_SOURCE_DIR}/cmake/release-tools.cmake)
 
 # Everything the set is made with, and what runs its programs here.
-set(release_tools emcmake node npm gnuplot x86_64-w64-mingw32-g++-posix dpkg-deb
-  dpkg-parsechangelog zip unzip groff)
-foreach(name IN LISTS NIBUNHOU_TARGETS)
-  list(APPEND release_tools ${NIBUNHOU_TARGET_${name}_TRIPLE}-g++)
-  if(NOT NIBUNHOU_TARGET_${name}_QEMU STREQUAL "-")
-    list(APPEND release_tools qemu-${NIBUNHOU_TARGET_${name}_QEMU}-static)
-  endif()
-endforeach()
+nibunhou_release_tools(release_tools packages PARTS set cross run linux win64 web tests
+  TARGETS ${NIBUNHOU_TARGETS})
 set(release_missing)
-foreach(tool IN LISTS release_tools)
+foreach(tool package IN ZIP_LISTS release_tools packages)
   find_program(NIBUNHOU_TOOL_${tool} ${tool})
   if(NOT NIBUNHOU_TOOL_${tool})
-    list(APPEND release_missing ${tool})
+    list(APPEND release_missing "${tool} (${package})")
   endif()
 endforeach()
 if(release_missing)
-  string(REPLACE ";" " " release_missing "${release_missing}")
-  nibunhou_missing_toolchain(release.set "the release set needs ${release_missing} \
-(tools/install-deps package)")
+  list(JOIN release_missing ", " release_missing)
+  nibunhou_missing_toolchain(release.set "the release set and its tests need ${release_missing} \
+(packaging/tools.txt; tools/install-deps test installs them)")
   set(NIBUNHOU_RELEASE_SET_BUILT OFF)
   return()
 endif()

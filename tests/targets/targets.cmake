@@ -10,7 +10,6 @@
 # native build first (where the differential test checks the same cases, so that a fault in the
 # vectors themselves shows).
 # (programs/write_kakutyou_vectors.cpp)
-set(kakutyou_vectors ${PROJECT_BINARY_DIR}/kakutyou.vectors)
 add_test(NAME kakutyou_vectors COMMAND nibunhou_kakutyou_vectors ${kakutyou_vectors})
 set_tests_properties(kakutyou_vectors PROPERTIES FIXTURES_SETUP kakutyou_vectors)
 add_test(NAME native.kakutyou COMMAND nibunhou_kakutyou_check ${kakutyou_vectors})

@@ -5,14 +5,7 @@
 # whose expectations come from musl's scanf (tests/programs/reads.cpp built for WebAssembly), made
 # as the page makes its runs; then the set's page itself in Debian's chromium, driven by
 # playwright-core.
-find_program(NIBUNHOU_NODE node)
-find_program(NIBUNHOU_CHROMIUM chromium)
 set(wasm_build ${nibunhou_release_dir}/wasm)
-set(web_page ${nibunhou_set_dir}/nibunhou-${PROJECT_VERSION}-web.html)
-
-# The page's program is the build that observes its search (web/port/CMakeLists.txt): the tests run
-# that one.
-set(web_program ${wasm_build}/web/port/nibunhou_observed.js)
 set(web_env
   "NIBUNHOU_RUNNER=${NIBUNHOU_NODE}"
   "NIBUNHOU_PROGRAM=${web_program}"

@@ -2,8 +2,6 @@
 # format with mingw-w64) and a second build with the software arithmetic forced, through the
 # dialogue table and the polynomial's values.
 find_program(NIBUNHOU_MINGW_CXX x86_64-w64-mingw32-g++-posix)
-find_program(NIBUNHOU_WINE NAMES wine64 wine PATHS /usr/lib/wine)
-find_program(NIBUNHOU_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
 
 if(NOT NIBUNHOU_MINGW_CXX OR NOT NIBUNHOU_WINE OR NOT NIBUNHOU_WINESERVER)
   nibunhou_missing_toolchain(windows.dialogue
@@ -22,12 +20,6 @@ nibunhou_other_build(windows-soft ${windows-soft_build} ${mingw_toolchain}
 # A prefix of our own in the build tree; creating it takes a few seconds, once. Its server is
 # kept running for the whole table (each start of a server costs seconds) and stopped after it.
 # Every start of wine goes through wine.sh, without address space randomization (it says why).
-set(nibunhou_wine ${CMAKE_CURRENT_LIST_DIR}/wine.sh)
-set(wine_env
-  "WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix"
-  "WINEDEBUG=-all"
-  "WINEDLLOVERRIDES=mscoree,mshtml="
-  "NIBUNHOU_WINE_BINARY=${NIBUNHOU_WINE}")
 add_test(NAME windows.wine_prefix
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh ${NIBUNHOU_WINESERVER} ${nibunhou_wine}
     ${PROJECT_BINARY_DIR}/wineprefix.log)
@@ -49,7 +41,6 @@ endforeach()
 
 # The recording stand-in gnuplot.exe, which packages.win64.plot finds on WINEPATH for the zip's
 # nibunhou-plot.exe and its pgnuplot.cmd.
-set(stand_in_dir ${PROJECT_BINARY_DIR}/windows-stand-in)
 add_custom_command(OUTPUT ${stand_in_dir}/gnuplot.exe
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stand_in_dir}
   COMMAND ${NIBUNHOU_MINGW_CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror -O2 -static

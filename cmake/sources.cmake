@@ -1,0 +1,50 @@
+# The sources of the program's targets, as the one list that src/CMakeLists.txt and
+# plot/CMakeLists.txt give each target, for the parts of the build that compile or check the
+# same sources again (the page's program in web/port/, the package tests).
+#
+# nibunhou_sources_of(OUT TARGET...): the sources of each TARGET, as absolute paths.
+function(nibunhou_sources_of out)
+  set(sources)
+  foreach(target IN LISTS ARGN)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(own ${target} SOURCES)
+    if(NOT own)
+      continue()
+    endif()
+    foreach(source IN LISTS own)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE)
+      list(APPEND sources ${source})
+    endforeach()
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# nibunhou_program_sources(OUT TARGET): the sources of the program TARGET and of every library of
+# this project that it links, however indirectly: all that is compiled into it.
+function(nibunhou_program_sources out target)
+  set(pending ${target})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(linked ${current} LINK_LIBRARIES)
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(library IN LISTS linked interface)
+      # A static library's private links stand in its interface as $<LINK_ONLY:NAME>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+      if(TARGET ${library})
+        get_target_property(imported ${library} IMPORTED)
+        get_target_property(type ${library} TYPE)
+        if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+          list(APPEND pending ${library})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  nibunhou_sources_of(sources ${seen})
+  list(REMOVE_DUPLICATES sources)
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
