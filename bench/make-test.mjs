@@ -1,15 +1,16 @@
 #!/usr/bin/env node
 // How long `make test` takes on two cores, and where their time goes: the committed tree (HEAD)
-// cloned afresh, then `CI=true taskset -c CORES make test` in the clone, as CONTRIBUTING.md's
-// bound is measured (8 minutes, aiming at 6 on a quiet machine). It prints the wall time against
-// both; the cores' busy share (near all of it means the suite is bound by processor time, and only
-// less work makes it faster); and the processor time of every program that ran on the machine, by
-// its name, sampled from /proc four times a second (so nothing else should be running). A process
-// that starts and ends between two samples (a run of a test program, a shell) is not seen by name:
-// its time is counted in the cores' busy time, as "in processes too short to be seen". And,
-// since the machine's pace swings over a day (its slowest hours take half as long again as its
-// fastest), what places a run among others: the time the host of the virtual machine took from
-// the cores (steal), and the time a fixed piece of work takes on them before and after the run.
+// cloned afresh, then `CI=true taskset -c CORES make test` in the clone, as the bound of
+// bench/budgets.json is measured (makeTestSeconds, and the aim makeTestAimSeconds, on a quiet
+// machine). It prints the wall time against both; the cores' busy share (near all of it means the
+// suite is bound by processor time, and only less work makes it faster); and the processor time of
+// every program that ran on the machine, by its name, sampled from /proc four times a second (so
+// nothing else should be running). A process that starts and ends between two samples (a run of a
+// test program, a shell) is not seen by name: its time is counted in the cores' busy time, as "in
+// processes too short to be seen". And, since the machine's pace swings over a day (its slowest
+// hours take half as long again as its fastest), what places a run among others: the time the host
+// of the virtual machine took from the cores (steal), and the time a fixed piece of work takes on
+// them before and after the run.
 // Not part of `make bench`: it takes as long as `make test`.
 // usage: bench/make-test.mjs [CORES]   (CORES as taskset takes them, 0,1 by default; the clone and
 //        its log in a new folder of the system's temporary folder, which it names)
@@ -18,9 +19,10 @@ import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { budgets } from './budgets.mjs';
 
-const kBound = 480;
-const kAim = 360;
+const kBound = budgets.makeTestSeconds;
+const kAim = budgets.makeTestAimSeconds;
 const kSampleMs = 250;
 const cores = process.argv[2] || '0,1';
 if (process.argv.length > 3 || !/^[0-9][0-9,-]*$/.test(cores)) {

@@ -13,7 +13,7 @@
 #   static NAME TRIPLE  the static archive for processor NAME: its files, modes and owners; its
 #                       programs statically linked, with no ELF interpreter and no library.
 #   zip                 the Windows zip: its files, the programs needing only Windows' DLLs.
-#   web                 the browser page: at most 500 KB.
+#   web                 the browser page: within its size budget, pageBytes of bench/budgets.json.
 # The manual pages must be man/PAGE.1.in with the version and the changelog's date filled in.
 # usage: check.sh SOURCE_DIR OUT UNPACKED VERSION deb ARCH TRIPLE BUILD SOURCES
 #        check.sh SOURCE_DIR OUT UNPACKED VERSION static NAME TRIPLE
@@ -326,8 +326,10 @@ check_web() {
   page=$out/nibunhou-$version-web.html
   [ -f "$page" ] || { bad "$page was not made"; return; }
   size=$(wc -c <"$page")
+  budget=$(sed -n 's/^ *"pageBytes": *\([0-9][0-9]*\),*$/\1/p' "$source_dir/bench/budgets.json")
+  [ -n "$budget" ] || { bad "bench/budgets.json has no pageBytes"; return; }
   echo "nibunhou-$version-web.html: $size bytes"
-  [ "$size" -le 500000 ] || bad "the page is $size bytes, over 500 KB"
+  [ "$size" -le "$budget" ] || bad "the page is $size bytes, over its budget of $budget"
 }
 
 case $kind in

@@ -13,9 +13,10 @@
 // to engines-figures.txt: in a new tab, the page's first prompt less that of xterm.js alone (a
 // page that loads xterm.js, inlined as the page inlines it, and writes the first prompt to a
 // terminal of it), the median of the differences of seven pairs of loads, the two loaded in turn,
-// against 40 ms; in the same tab, the page's own time to its first prompt, median of seven,
-// against 150 ms; and the page's size, against 500 KB. The budgets are the benchmark's: past
-// them it says "over", and the test does not fail for it.
+// against its budget; in the same tab, the page's own time to its first prompt, median of seven,
+// against its budget; and the page's size, against its budget (the budgets of
+// bench/budgets.json, which are the benchmark's: past them it says "over", and the test does not
+// fail for it).
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; where anything failed, it is only named.
@@ -24,6 +25,7 @@ import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { budgets } from '../../bench/budgets.mjs';
 import { blankless, commandLine, engineRun, screenRows, typeKeys } from './harness.mjs';
 import { cases, kLeft } from './sessions.mjs';
 
@@ -32,9 +34,9 @@ const figuresWanted = flags.has('--figures');
 
 // xterm.js alone, opened and written to: the page's terminal library, inlined as the page inlines
 // it, a terminal of it opened, and the first prompt written to it and to the transcript.
-const kAddedBudget = 40;
-const kLoadBudget = 150;
-const kSizeBudget = 500 * 1000;
+const kAddedBudget = budgets.newTabAddedMs;
+const kLoadBudget = budgets.sameTabMs;
+const kSizeBudget = budgets.pageBytes;
 const kPairs = 7;
 const xtermUrl = pathToFileURL(join(outDir, 'compare-xterm.html')).href;
 if (figuresWanted) {

@@ -209,7 +209,7 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
   check(english.length === 0 && cjk.test(own),
     `${name}: ja: none of the dictionary's ${leftover.length} English words left in the page's texts`,
     `left: ${english.join(', ')}`);
-  // The whole page in Japanese, as docs/web-ja.png shows it.
+  // The whole page in Japanese, as docs/pictures/web-ja.png shows it.
   if (name === 'chromium') {
     await engine.page.screenshot({ path: join(outDir, 'lang-ja.png'), fullPage: true });
   }

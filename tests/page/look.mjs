@@ -16,7 +16,7 @@
 //     scrolling box has no scroll bar; axe again at 360 pixels; at 300 pixels, where 51 columns
 //     do not fit, the same rows, and the terminal scrolls sideways;
 //   - the terminal scrolls back by keyboard (Shift+Page Up) and by the wheel.
-// Writes web-NAME-1280.png and web-NAME-360.png of each engine (docs/ holds copies).
+// Writes web-NAME-1280.png and web-NAME-360.png of each engine (docs/pictures/ holds copies).
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.

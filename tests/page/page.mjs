@@ -5,16 +5,17 @@
 // as the build drew it; no script errors; at phone width (360 pixels, mobile), nothing wider than
 // the screen and a session that works; without WebAssembly, a sentence in place of the terminal,
 // and no section of the search; from a static web server too; the section "The search"
-// (search-checks.mjs); the page at most 500 KB. Every request that would leave the page is refused
-// and fails the test. Writes beside the page (or to OUT_DIR) the search's pictures, and with
-// --figures (bench/page, for make bench) figures.txt: the time a run of 2000 halvings takes, and
-// the search's table and plot of it after the run, each the median of five loads, in each of
-// which the table has its 2000 rows.
+// (search-checks.mjs); the page within its size budget (bench/budgets.json). Every request that
+// would leave the page is refused and fails the test. Writes beside the page (or to OUT_DIR) the
+// search's pictures, and with --figures (bench/page, for make bench) figures.txt: the time a run
+// of 2000 halvings takes, and the search's table and plot of it after the run, each the median of
+// five loads, in each of which the table has its 2000 rows.
 // usage: node tests/page/page.mjs [--figures] PAGE.html [OUT_DIR [PLOT.svg]]   (PLOT.svg:
 // gnuplot's picture as the build drew it, plot/plot.svg beside the page where not given)
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
+import { budgets } from '../../bench/budgets.mjs';
 import { chromiumAlone } from './browsers.mjs';
 import { checkNoneLeft, checks, commandLine, typeKeys } from './harness.mjs';
 import { outcomeNamed } from './outcomes.mjs';
@@ -231,7 +232,8 @@ if (flags.has('--figures')) {
 }
 checkNoneLeft(check, '', alone);
 const size = statSync(pagePath).size;
-check(size <= 500 * 1000, 'the page is at most 500 KB', `${size} bytes`);
+check(size <= budgets.pageBytes, `the page is at most ${budgets.pageBytes / 1000} KB`,
+  `${size} bytes`);
 await alone.browser.close();
 
 if (flags.has('--figures')) {
