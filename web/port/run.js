@@ -1,7 +1,8 @@
 // One run of the program's WebAssembly build, as the page makes every run: a fresh instance of
 // the module compiled once, standard input from the bytes given, standard output and error kept
-// apart. The page (terminal.js) and the tests' runner under node (node-runs.js) both run the
-// program through this one function.
+// apart. The page (web/page/runs.mjs and search.mjs, which import it) and the tests' runner
+// under node (tests/wasm/runs.js, which requires it) both run the program through this one
+// function.
 //
 //   factory   the build's factory, nibunhouProgram
 //   compiled  its WebAssembly.Module
@@ -10,7 +11,8 @@
 //
 // The result is { output, errors, halvings, status }: the bytes written to standard output, to
 // standard error and, by the build that observes its search, to file descriptor 3 (one line a
-// halving, web/observer.cpp), and the exit status, which is null when the run stopped at a read that needs more input.
+// halving, web/port/observer.cpp), and the exit status, which is null when the run stopped at a
+// read that needs more input.
 // A run that fails otherwise (a trap, say) throws what it threw.
 function nibunhouRun(factory, compiled, input, ended) {
   'use strict';

@@ -5,7 +5,7 @@
 //                    the end of input; it may throw, to end a run that needs input not yet typed;
 //   write(fd, bytes) bytes written to standard output (1) or error (2), a view into the
 //                    program's memory that the host copies if it keeps them; and, in the build
-//                    that observes its search (web/observer.cpp), the halvings on 3.
+//                    that observes its search (web/port/observer.cpp), the halvings on 3.
 // Without one, as under node, they are the process's own file descriptors 0, 1 and 2; what is
 // written to 3 is dropped there (node's own descriptors start at 3).
 
