@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-6;  // the double nearest 10^-6, widened exactly when compared
-constexpr int kIterationLimit = 2000;
-
 // Writes a prompt and reads one end with "%lf". Output is flushed first, so that a program
 // driving us through pipes sees the prompt before it has to answer.
 bool yomu(const char* prompt, double* value) {

@@ -11,6 +11,11 @@ void syuuryoumati();
 // The target polynomial.
 double f(double x);
 
+// The search stops once the interval is narrower than kTolerance (the double nearest 10^-6,
+// widened exactly when compared), or after kIterationLimit halvings without that.
+inline constexpr double kTolerance = 1e-6;
+inline constexpr int kIterationLimit = 2000;
+
 // The whole dialogue. Returns only when the search has converged; every other outcome ends
 // the process.
 int nibunhou();

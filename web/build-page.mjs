@@ -1,21 +1,22 @@
 // Puts the browser page together: web/page/page.html with everything it needs inlined, so that it
 // is one file that works from the disk or any static server with no network:
-//   the terminal, xterm.js and its fit addon as installed from the lockfile (node_modules/);
 //   the program, emscripten's JavaScript and the .wasm as base64;
 //   gnuplot's SVG of the plot pipe's command, and the command itself for the caption;
-//   the port's web/port/run.js, which makes each run of the program;
-//   the page's own scripts (web/page/): terminal.js, which carries the bytes between the program
-//   and the terminal, search.js, which lays out the halvings it made, plot.js, which draws them,
-//   and i18n.js, the page's own texts in English and Japanese, whose English must be what
-//   page.html says where it has a key.
-// The page's own scripts go in minified (terser), its CSS without comments or indentation.
+//   the page's own script: web/page/main.mjs and the modules it imports (web/page/*.mjs, the
+//   port's web/port/run.js, which makes each run of the program, and the terminal, xterm.js and
+//   its fit addon as installed from the lockfile, node_modules/), bundled into one classic
+//   script and minified by esbuild (pinned by the lockfile);
+//   the terminal's CSS;
+// and checks that the page's texts (web/page/texts.mjs) have both languages, and that
+// page.html's own English is what they say where it has a key.
+// Its CSS goes in without comments or indentation.
 // usage: node web/build-page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
-import { runInNewContext } from 'node:vm';
 import { fileURLToPath } from 'node:url';
-import { minify } from 'terser';
+import { build } from 'esbuild';
+import { fill, texts } from './page/texts.mjs';
 
 const [programJs, programWasm, plotSvg, plotCommand, out] = process.argv.slice(2);
 if (!out) {
@@ -34,14 +35,33 @@ function script(source) {
   return source.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
 }
 
-// The page's own scripts minified by terser (pinned by the lockfile), which parses each and
-// writes it again without its comments and with shorter local names: the same program in fewer
-// bytes. The names the scripts share (nibunhouTexts, nibunhouSearch, ...) are their top-level
-// ones, which terser keeps.
-async function own(path) {
-  const result = await minify(text(path), { compress: true, mangle: true,
-    format: { comments: false } });
-  return script(result.code);
+// The control characters that a minifier writes as they are in a script's strings (the
+// terminal's escape sequences, the line discipline's keys), written as escapes: an HTML document
+// may not hold them. In a minified script they stand in strings and regular expressions alone,
+// where \xHH means the same character.
+function escaped(source) {
+  return source.replace(/[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f]/g,
+    (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
+}
+
+// The page's own script: main.mjs with what it imports, bundled by esbuild into one classic
+// script (an immediately invoked function, which runs where it stands in the page, as the page
+// is read, as a module would not), minified: without comments and with shorter local names.
+// The paths it keeps (of the CommonJS files it wraps) are relative to the top of the tree, so
+// that two clones make the same page. The texts are written as UTF-8, not as escapes.
+async function own() {
+  const result = await build({
+    entryPoints: [join(pageDir, 'main.mjs')],
+    absWorkingDir: join(here, '..'),
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    charset: 'utf8',
+    write: false,
+    logLevel: 'silent',
+  });
+  if (result.outputFiles.length !== 1) throw new Error('esbuild made other than one script');
+  return script(escaped(result.outputFiles[0].text.trim()));
 }
 
 // The CSS of page.html's own <style> elements without its /* */ comments and indentation (a comment holds no
@@ -70,29 +90,22 @@ if (command.length !== 46 || command[45] !== 0x0a) {
 
 const parts = {
   XTERM_CSS: text(require.resolve('@xterm/xterm/css/xterm.css')),
-  XTERM_JS: script(text(require.resolve('@xterm/xterm/lib/xterm.js'))),
-  FIT_JS: script(text(require.resolve('@xterm/addon-fit/lib/addon-fit.js'))),
   PROGRAM_JS: script(text(programJs)),
   PROGRAM_WASM: readFileSync(programWasm).toString('base64').replace(/.{1,100}/g, '$&\n').trim(),
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
-  RUN_JS: await own(join(here, 'port', 'run.js')),
-  PLOT_JS: await own(join(pageDir, 'plot.js')),
-  SEARCH_JS: await own(join(pageDir, 'search.js')),
-  TERMINAL_JS: await own(join(pageDir, 'terminal.js')),
-  I18N_JS: await own(join(pageDir, 'i18n.js')),
+  PAGE_JS: await own(),
 };
 
 let page = uncommented(text(join(pageDir, 'page.html')));
 
 // The dictionary has a text for every key in both languages, and page.html's own English, which
 // shows until the script has run (and without it), is the dictionary's.
-const dictionary = runInNewContext(`${parts.I18N_JS}\n;nibunhouTexts`, {});
-const { en, ja } = dictionary.texts;
+const { en, ja } = texts;
 for (const [a, b, name] of [[en, ja, 'Japanese'], [ja, en, 'English']]) {
   // (A singular, KEY.one, only where the language has one.)
   const lacking = Object.keys(a).filter((k) => !(k in b) && !k.endsWith('.one'));
-  if (lacking.length) throw new Error(`web/page/i18n.js: no ${name} text for ${lacking.join(', ')}`);
+  if (lacking.length) throw new Error(`web/page/texts.mjs: no ${name} text for ${lacking.join(', ')}`);
 }
 const spaced = (s) => s.replace(/\s+/g, ' ').trim();
 const keyed = [
@@ -102,10 +115,10 @@ const keyed = [
     .map((m) => [m[2], m[3], false]),
 ];
 for (const [key, said, html] of keyed) {
-  const want = dictionary.fill('en', key, null, html);
+  const want = fill('en', key, null, html);
   if (spaced(said) !== spaced(want)) {
     throw new Error(`web/page/page.html says ${JSON.stringify(spaced(said))} for ${key}, and ` +
-      `web/page/i18n.js ${JSON.stringify(want)}`);
+      `web/page/texts.mjs ${JSON.stringify(want)}`);
   }
 }
 if (!keyed.some((k) => k[2]) || !keyed.some((k) => !k[2])) {

@@ -20,7 +20,9 @@
 //
 // nibunhou_f is the program's f, for the page's plot of f over the interval; nibunhou_yomu reads
 // two ends from the text in nibunhou_yomu_basho() with the C library's "%lf", as the dialogue
-// reads them from its input, for the page to say what a run that halved nothing was given.
+// reads them from its input, for the page to say what a run that halved nothing was given;
+// nibunhou_tolerance and nibunhou_iteration_limit are the dialogue's own kTolerance and
+// kIterationLimit, for what the page says of a search's end.
 #include <unistd.h>
 
 #include <cstdint>
@@ -65,6 +67,8 @@ void kansoku(double left, double right, double mid, double f_left, double f_righ
 }
 
 extern "C" double nibunhou_f(double x) { return f(x); }
+extern "C" double nibunhou_tolerance() { return kTolerance; }
+extern "C" int nibunhou_iteration_limit() { return kIterationLimit; }
 
 namespace {
 char yomu_text[256];

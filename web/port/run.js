@@ -1,7 +1,8 @@
 // One run of the program's WebAssembly build, as the page makes every run: a fresh instance of
 // the module compiled once, standard input from the bytes given, standard output and error kept
-// apart. The page (terminal.js) and the tests' runner under node (tests/wasm/runs.js) both run
-// the program through this one function.
+// apart. The page (web/page/runs.mjs and search.mjs, which import it) and the tests' runner
+// under node (tests/wasm/runs.js, which requires it) both run the program through this one
+// function.
 //
 //   factory   the build's factory, nibunhouProgram
 //   compiled  its WebAssembly.Module

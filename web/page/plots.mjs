@@ -1,0 +1,561 @@
+// The plots of the search: #search-overview, f on one scale for the whole run with a bar
+// (data-step="k") for each interval so far, and #search-zoom, f over the interval shown; their
+// note (#search-view-note) and caption (#search-caption). Drawn from the program's own f
+// (nibunhou_f) and halvings; nothing of the search is worked out here.
+import { L } from './i18n.mjs';
+import { decimal } from './numbers.mjs';
+
+
+var SVG = 'http://www.w3.org/2000/svg';
+var kSamples = 240;
+var kWindow = 10;  // gnuplot's view below: x from -10 to 10
+
+var overview = document.getElementById('search-overview');
+var zoom = document.getElementById('search-zoom');
+var caption = document.getElementById('search-caption');
+var room = document.getElementById('search-caption-room');
+var viewNote = document.getElementById('search-view-note');
+
+var width = 600;  // CSS pixels, at one SVG unit each
+var font = 12;
+var run = null;   // the overview of the run shown
+
+function el(name, attributes, text) {
+  var e = document.createElementNS(SVG, name);
+  for (var k in attributes) e.setAttribute(k, attributes[k]);
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+function fixed(v) { return String(Math.round(v * 1000) / 1000); }
+
+// A label's width, over-estimated.
+function textWidth(s) {
+  var w = 0;
+  for (var i = 0; i < s.length; i++) {
+    var c = s.charCodeAt(i);
+    w += c >= 0x3000 ? 1.05 : (c === 32 || c === 46) ? 0.36 : 0.66;
+  }
+  return w * font;
+}
+
+// About `count` round ticks in lo..hi.
+function ticks(lo, hi, count) {
+  var span = hi / 2 - lo / 2;
+  if (!(span > 0) || !isFinite(span)) return [];
+  var raw = 2 * span / count;
+  var power = Math.pow(10, Math.floor(Math.log10(raw)));
+  var unit = [1, 2, 5, 10].map(function (m) { return m * power; })
+    .filter(function (u) { return u >= raw; })[0] || 10 * power;
+  var out = [];
+  for (var t = Math.ceil(lo / unit) * unit; t <= hi && out.length < 20; t += unit) {
+    out.push(Math.abs(t) < unit * 1e-9 ? 0 : t);
+  }
+  return out;
+}
+function tickText(v) {
+  if (v === 0) return '0';
+  var a = Math.abs(v);
+  var s = (a >= 1e5 || a < 1e-3) ? v.toExponential(1) : String(Number(v.toPrecision(4)));
+  return s.replace('-', '−').replace('e+', 'e');
+}
+function sign(v) {
+  return v !== v ? 'NaN' : v > 0 ? '+' : v < 0 ? '−' : '0';
+}
+var superscript = { '-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷',
+  8: '⁸', 9: '⁹' };
+
+// Rows of a picture from the top, the same in both.
+function layout() {
+  var fs = font;
+  var x0 = Math.round(fs * 6.4), x1 = width - Math.round(fs * 0.9);
+  var lane = Math.round(fs * 1.4), gap = Math.round(fs * 0.8);
+  var y = Math.round(fs * 1.7);
+  var o = { fs: fs, x0: x0, x1: x1, lane: lane };
+  o.titleY = Math.round(fs * 1.15);
+  o.nan = y; y += lane + 2;
+  o.pos = y; y += lane + gap;
+  o.y0 = y;
+  y += Math.round(Math.min(22 * fs, Math.max(9 * fs, (x1 - x0) * 0.5)));
+  o.y1 = y; y += gap;
+  o.neg = y; y += lane + Math.round(fs * 0.3);
+  o.strip = y; o.stripH = Math.round(fs * 0.9); y += o.stripH + Math.round(fs * 0.3);
+  // The ends on one row where two doubles of 24 characters fit, else on two.
+  o.signY = y + fs; y += Math.round(fs * 1.5);
+  o.twoRows = 2 * textWidth('0'.repeat(24)) + 2 * fs > x1 - x0;
+  o.endY = [y + fs, o.twoRows ? y + Math.round(fs * 2.4) : y + fs];
+  y = o.endY[1] + Math.round(fs * 0.5);
+  o.midY = y + fs; y += Math.round(fs * 1.5);
+  o.height = y + Math.round(fs * 0.4);
+  return o;
+}
+
+// f sampled over lo..hi, and the scales of a picture of it.
+function scale(lay, lo, hi, fAt, fixedY) {
+  var n = Math.min(kSamples, Math.max(60, Math.round((lay.x1 - lay.x0) / 2)));
+  var xs = [], fs = [];
+  for (var i = 0; i <= n; i++) {
+    var t = i / n;
+    var x = i === 0 ? lo : i === n ? hi : lo * (1 - t) + hi * t;
+    xs.push(x);
+    fs.push(fAt(x));
+  }
+  var finite = fs.concat(fixedY || []).filter(isFinite);
+  var ylo = Math.min.apply(null, finite.concat([0]));
+  var yhi = Math.max.apply(null, finite.concat([0]));
+  if (!(ylo < yhi)) { ylo -= 1; yhi += 1; }
+  var s = { lo: lo, hi: hi, ylo: ylo, yhi: yhi, xs: xs, fs: fs };
+  s.px = function (v) {
+    return lay.x0 + (lay.x1 - lay.x0) * ((v / 2 - lo / 2) / (hi / 2 - lo / 2));
+  };
+  s.py = function (v) {
+    if (v === Infinity) return lay.pos + lay.lane / 2;
+    if (v === -Infinity) return lay.neg + lay.lane / 2;
+    if (v !== v) return lay.nan + lay.lane / 2;
+    return lay.y1 - (lay.y1 - lay.y0) * ((v / 2 - ylo / 2) / (yhi / 2 - ylo / 2));
+  };
+  // (Half units: finite over the widest interval.)
+  s.perHalf = (lay.x1 - lay.x0) / (hi / 2 - lo / 2);
+  return s;
+}
+
+// Lanes, frame, ticks, f and its zeros.
+function drawFrame(svg, lay, s, kind) {
+  var fs = lay.fs;
+  [['nan', 'NaN'], ['pos', '+∞'], ['neg', '−∞']].forEach(function (b) {
+    svg.appendChild(el('rect', { x: lay.x0, y: lay[b[0]], width: lay.x1 - lay.x0,
+      height: lay.lane, 'class': 'lane lane-' + b[0] }));
+    svg.appendChild(el('text', { x: lay.x0 - 9, y: lay[b[0]] + lay.lane / 2 + 0.35 * fs,
+      'class': 'tick end' }, b[1]));
+  });
+  svg.appendChild(el('rect', { x: lay.x0, y: lay.y0, width: lay.x1 - lay.x0,
+    height: lay.y1 - lay.y0, 'class': 'frame' }));
+  svg.appendChild(el('text', { x: 4, y: lay.titleY, 'class': 'axis' }, 'f(x)'));
+  var count = Math.max(2, Math.floor((lay.y1 - lay.y0) / (2.2 * fs)));
+  ticks(s.ylo, s.yhi, count).forEach(function (v) {
+    var y = s.py(v);
+    svg.appendChild(el('line', { x1: lay.x0 - 4, x2: lay.x1, y1: fixed(y), y2: fixed(y),
+      'class': v === 0 ? 'zero' : 'grid' }));
+    svg.appendChild(el('text', { x: lay.x0 - 8, y: fixed(y + 0.35 * fs), 'class': 'tick end' },
+      tickText(v)));
+  });
+  if (kind === 'overview') {
+    var widest = textWidth('−8.888e88') + fs;
+    var xt = ticks(s.lo, s.hi, Math.max(2, Math.floor((lay.x1 - lay.x0) / widest)));
+    xt.forEach(function (v) {
+      var x = s.px(v);
+      var t = tickText(v);
+      var half = textWidth(t) / 2;
+      svg.appendChild(el('line', { x1: fixed(x), x2: fixed(x), y1: lay.y1, y2: lay.y1 + 4,
+        'class': 'zero' }));
+      svg.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half, x))),
+        y: lay.endY[0], 'class': 'tick middle' }, t));
+    });
+  }
+  var path = [];
+  var lanes = { pos: [], neg: [], nan: [] };
+  var drawing = false;
+  for (var j = 0; j < s.xs.length; j++) {
+    var v = s.fs[j];
+    var cx = fixed(s.px(s.xs[j]));
+    if (isFinite(v)) {
+      path.push((drawing ? 'L' : 'M') + cx + ',' + fixed(s.py(v)));
+      drawing = true;
+    } else {
+      drawing = false;
+      lanes[v === Infinity ? 'pos' : v === -Infinity ? 'neg' : 'nan'].push(cx);
+    }
+  }
+  if (path.length) svg.appendChild(el('path', { d: path.join(''), 'class': 'curve' }));
+  ['pos', 'neg', 'nan'].forEach(function (b) {
+    if (!lanes[b].length) return;
+    var top = lay[b] + 2;
+    svg.appendChild(el('path', { 'class': 'lane-mark in-' + b, 'data-count': lanes[b].length,
+      d: lanes[b].map(function (cx) { return 'M' + cx + ',' + top + 'v' + (lay.lane - 4); })
+        .join('') }));
+  });
+  svg.setAttribute('data-samples', s.xs.map(function (x, k) {
+    return String(x) + ' ' + String(s.fs[k]);
+  }).join(';'));
+  // Zeros: between samples of opposite sign, or at a sample where f is 0.
+  var zeroY = fixed(isFinite(s.py(0)) ? s.py(0) : lay.y1);
+  for (var i = 0; i < s.fs.length; i++) {
+    var a = s.fs[i], b = s.fs[i + 1];
+    var at = null;
+    if (a === 0) at = s.px(s.xs[i]);
+    else if (b !== undefined && b !== 0 && (a < 0 && b > 0 || a > 0 && b < 0)) {
+      var pa = s.px(s.xs[i]), pb = s.px(s.xs[i + 1]);
+      var t = isFinite(a) && isFinite(b) ? a / (a - b) : 0.5;
+      at = pa + (pb - pa) * (isFinite(t) ? t : 0.5);
+    }
+    if (at === null) continue;
+    var r = fs * 0.45;
+    svg.appendChild(el('path', { 'class': 'crossing', 'data-i': i, 'data-px': fixed(at),
+      d: 'M' + fixed(at) + ',' + fixed(+zeroY - r) + 'l' + fixed(r) + ',' + fixed(r) + 'l' +
+        fixed(-r) + ',' + fixed(r) + 'l' + fixed(-r) + ',' + fixed(-r) + 'z' }));
+  }
+}
+
+// Marks, f's signs and the kept half.
+function drawStep(layers, lay, s, r, next, fAt, decimal) {
+  var marks = [
+    { role: 'left', x: r.left, hex: r.hex.left, f: fAt(r.left), name: L.t('plot.left') },
+    { role: 'right', x: r.right, hex: r.hex.right, f: fAt(r.right), name: L.t('plot.right') },
+    { role: 'mid', x: r.mid, hex: r.hex.mid, f: r.fmid, name: L.t('plot.mid') }
+  ];
+  var inside = function (x) { return x >= Math.min(s.lo, s.hi) && x <= Math.max(s.lo, s.hi); };
+  if (next && inside(r.mid)) {
+    var end = next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? r.left : r.right;
+    var a = s.px(r.mid), b = isFinite(end) ? s.px(end) : end > r.mid ? lay.x1 : lay.x0;
+    a = Math.max(lay.x0, Math.min(lay.x1, a));
+    b = Math.max(lay.x0, Math.min(lay.x1, b));
+    if (a === a && b === b) {
+      layers.kept.appendChild(el('rect', { x: fixed(Math.min(a, b)), y: lay.y0,
+        width: fixed(Math.abs(b - a)), height: lay.y1 - lay.y0, 'class': 'kept',
+        'data-end': end === r.left ? 'left' : 'right' }));
+    }
+  }
+  var chips = [];
+  marks.forEach(function (k) {
+    var placed = isFinite(k.x) && inside(k.x) && isFinite(s.px(k.x));
+    var g = el('g', { 'class': 'mark ' + k.role, 'data-mark': k.role, 'data-x': k.hex,
+      'data-placed': placed ? 'yes' : 'no', 'data-sign': sign(k.f) });
+    g.appendChild(el('title', {}, L.t('plot.mark', { name: k.name, x: decimal(k.x),
+      f: decimal(k.f) })));
+    if (placed) {
+      var cx = s.px(k.x), fy = s.py(k.f);
+      g.setAttribute('data-px', cx.toFixed(1));
+      g.appendChild(el('line', { x1: fixed(cx), x2: fixed(cx), y1: lay.y0, y2: lay.y1,
+        'class': 'mark-line' }));
+      g.appendChild(el(k.role === 'mid' ? 'rect' : 'circle', k.role === 'mid'
+        ? { x: fixed(cx - 5), y: fixed(fy - 5), width: 10, height: 10 }
+        : { cx: fixed(cx), cy: fixed(fy), r: 5 }));
+      chips.push({ role: k.role, x: cx, text: sign(k.f), w: textWidth(sign(k.f)) });
+    }
+    layers.marks.appendChild(g);
+  });
+  // The signs in order, each as near its mark as the others leave room.
+  chips.sort(function (p, q) { return p.x - q.x; });
+  var pad = lay.fs * 0.5;
+  for (var i = 0; i < chips.length; i++) {
+    var c = chips[i];
+    c.at = Math.max(c.x, 2 + c.w / 2);
+    if (i > 0) c.at = Math.max(c.at, chips[i - 1].at + chips[i - 1].w / 2 + pad + c.w / 2);
+  }
+  for (var j = chips.length - 1; j >= 0; j--) {
+    var limit = j === chips.length - 1 ? width - 2 - chips[j].w / 2
+      : chips[j + 1].at - chips[j + 1].w / 2 - pad - chips[j].w / 2;
+    chips[j].at = Math.min(chips[j].at, limit);
+  }
+  chips.forEach(function (c) {
+    layers.signs.appendChild(el('text', { x: fixed(c.at), y: lay.signY,
+      'class': 'tick middle sign ' + c.role, 'data-mark': c.role }, c.text));
+  });
+}
+
+// The overview's view: the first interval if f is finite at its ends; else the first of the
+// run's such intervals within -10..10 (the root lies in it, and every later one); else -10..10.
+function chooseView(rows, fAt) {
+  var drawable = function (r) {
+    var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
+    return lo < hi && isFinite(lo) && isFinite(hi) && isFinite(fAt(lo)) && isFinite(fAt(hi));
+  };
+  var r0 = rows[0];
+  if (drawable(r0)) return { kind: 'first', step: 1, lo: Math.min(r0.left, r0.right),
+    hi: Math.max(r0.left, r0.right) };
+  for (var k = 1; k < rows.length; k++) {
+    var r = rows[k];
+    if (Math.abs(r.left) <= kWindow && Math.abs(r.right) <= kWindow && drawable(r)) {
+      return { kind: 'root', step: k + 1, lo: Math.min(r.left, r.right),
+        hi: Math.max(r.left, r.right) };
+    }
+  }
+  return { kind: 'window', step: 0, lo: -kWindow, hi: kWindow };
+}
+
+// Interval k's bar, clipped to the view.
+function bar(lay, s, r, k) {
+  var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
+  var a = lay.x0, w = 0, placed = lo <= hi && lo <= s.hi && hi >= s.lo;
+  if (placed) {
+    a = lo <= s.lo ? lay.x0 : s.px(lo);
+    w = Math.max(0, (hi >= s.hi ? lay.x1 : s.px(hi)) - a);
+  }
+  return '<rect data-step="' + k + '" class="interval" y="' + lay.strip + '" height="' +
+    lay.stripH + '" x="' + a + '" width="' + w + '" data-placed="' + (placed ? 'yes' : 'no') +
+    (placed && (lo < s.lo || hi > s.hi) ? '" data-clipped="yes' : '') + '"/>';
+}
+
+// The bars in groups (g.nested) of kGroup, each group a child of the overview. A group is
+// made ahead, in idle time, from its bars' markup, and kept out of the document until a step
+// needs it: put in or taken out whole, as a step of many bars does, a group costs the engines
+// far less than its bars one by one. A group taken out is kept for when a step needs it
+// again, so that each is made once a run: made afresh at every jump back and on, the groups
+// kept WebKit (which has no idle callbacks) busy between the frames of a drag.
+var kGroup = 50;
+function markupOf(o, from, to) {
+  var markup = [];
+  for (var k = from; k < to; k++) markup.push(bar(o.lay, o.s, o.rows[k], k + 1));
+  return markup.join('');
+}
+function makeGroup(o, c) {
+  var g = el('g', { 'class': 'nested' });
+  g.innerHTML = markupOf(o, c * kGroup, Math.min(o.rows.length, (c + 1) * kGroup));
+  // A group of bars that all draw nothing (page.html) is not laid out either.
+  if (!g.querySelector('[data-placed="yes"]')) g.setAttribute('data-placed', 'no');
+  return g;
+}
+// Group c, made ahead if it is ready, else now.
+function takeGroup(o, c) {
+  var g = o.ahead[c] || makeGroup(o, c);
+  o.ahead[c] = null;
+  makeAhead(o);
+  return g;
+}
+function makeAhead(o) {
+  if (o.making) return;
+  o.making = true;
+  // (Where the engine has no requestIdleCallback, a task of a few milliseconds at a time.)
+  var idle = window.requestIdleCallback || function (f) {
+    return setTimeout(function () {
+      var start = performance.now();
+      f({ timeRemaining: function () { return 8 - (performance.now() - start); } });
+    }, 1);
+  };
+  var groups = Math.ceil(o.rows.length / kGroup);
+  idle(function more(deadline) {
+    if (run !== o) return;
+    for (var c = 0; c < groups; c++) {
+      if (o.ahead[c] || o.groups[c]) continue;
+      o.ahead[c] = makeGroup(o, c);
+      if (!deadline || deadline.timeRemaining() < 3) break;
+    }
+    if (c < groups) idle(more);
+    else o.making = false;
+  });
+}
+// Removes the children of g after its first n.
+function keepFirst(g, n) {
+  if (g.childNodes.length <= n) return;
+  var range = document.createRange();
+  range.setStartAfter(g.childNodes[n - 1]);
+  range.setEndAfter(g.lastChild);
+  range.deleteContents();
+}
+
+// Sets an attribute where its value is another (an attribute written again with its own value
+// is a change to the engines all the same).
+function put(e, name, value) {
+  value = String(value);
+  if (e.getAttribute(name) !== value) e.setAttribute(name, value);
+}
+// The children of live made those of fresh (an element out of the document), where they are
+// others: a step that changes nothing of a picture's part leaves it as it is, not laid out and
+// drawn again (every step of the 2000 halvings of nan..5, where all the intervals are the same).
+function adopt(live, fresh) {
+  if (live.innerHTML === fresh.innerHTML) return;
+  live.replaceChildren.apply(live, Array.prototype.slice.call(fresh.childNodes));
+}
+
+function layersOf() {
+  var layers = {};
+  ['kept', 'marks', 'signs'].forEach(function (name) {
+    layers[name] = el('g', { 'class': 'layer-' + name });
+  });
+  return layers;
+}
+
+// Drawn once per run, width, font and language.
+function drawOverview(rows, fAt, decimal) {
+  var lay = layout();
+  var view = chooseView(rows, fAt);
+  var s = scale(lay, view.lo, view.hi, fAt);
+  overview.replaceChildren();
+  overview.setAttribute('width', width);
+  overview.setAttribute('height', lay.height);
+  overview.setAttribute('viewBox', '0 0 ' + width + ' ' + lay.height);
+  overview.setAttribute('data-lo', String(view.lo));
+  overview.setAttribute('data-hi', String(view.hi));
+  overview.setAttribute('data-view', view.kind);
+  overview.setAttribute('data-view-step', view.step);
+  var layers = layersOf();
+  overview.appendChild(layers.kept);
+  drawFrame(overview, lay, s, 'overview');
+  overview.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
+    height: lay.stripH, 'class': 'strip' }));
+  var current = el('rect', { 'class': 'current-interval', y: lay.strip - 1,
+    height: lay.stripH + 2 });
+  overview.appendChild(current);
+  overview.appendChild(layers.marks);
+  overview.appendChild(layers.signs);
+  var r0 = rows[0];
+  L.set(viewNote, 'plot.view.' + view.kind, { left: decimal(r0.left), right: decimal(r0.right),
+    fl: decimal(fAt(r0.left)), fr: decimal(fAt(r0.right)), k: view.step, lo: decimal(view.lo),
+    hi: decimal(view.hi) });
+  return { rows: rows, lay: lay, s: s, view: view, layers: layers, groups: [], ahead: [],
+    making: false, current: current, shown: 0, key: width + ' ' + font + ' ' + L.language() };
+}
+
+function stepOverview(o, step, fAt, decimal) {
+  // Bars added or removed, the others kept: whole groups where a group is, else bar by bar.
+  var want = step + 1;
+  while (o.groups.length && (o.groups.length - 1) * kGroup >= want) {
+    var out = o.groups.pop();
+    out.remove();
+    o.ahead[o.groups.length] = out;
+    o.shown = o.groups.length * kGroup;
+  }
+  if (o.shown > want) {
+    keepFirst(o.groups[o.groups.length - 1], want - (o.groups.length - 1) * kGroup);
+    o.shown = want;
+  }
+  while (o.shown < want) {
+    var c = Math.floor(o.shown / kGroup);
+    var upTo = Math.min(want, (c + 1) * kGroup);
+    if (o.shown > c * kGroup) {
+      o.groups[c].insertAdjacentHTML('beforeend', markupOf(o, o.shown, upTo));
+    } else {
+      // (A group kept from before may have fewer bars than this step needs.)
+      var g = takeGroup(o, c);
+      var had = c * kGroup + g.childNodes.length;
+      if (had < upTo) g.insertAdjacentHTML('beforeend', markupOf(o, had, upTo));
+      else keepFirst(g, upTo - c * kGroup);
+      overview.insertBefore(g, o.current);
+      o.groups.push(g);
+    }
+    o.shown = upTo;
+  }
+  var last = o.groups[o.groups.length - 1].lastChild;
+  var placed = last.getAttribute('data-placed') === 'yes';
+  put(o.current, 'x', placed ? last.getAttribute('x') : o.lay.x0);
+  put(o.current, 'width', placed ? last.getAttribute('width') : 0);
+  var r = o.rows[step];
+  var fresh = layersOf();
+  drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
+  Object.keys(fresh).forEach(function (name) { adopt(o.layers[name], fresh[name]); });
+  put(overview, 'data-shown', step + 1);
+  put(overview, 'aria-label', L.t('plot.overview-description', {
+    lo: decimal(o.view.lo), hi: decimal(o.view.hi), n: step + 1, left: decimal(r.left),
+    right: decimal(r.right) }));
+}
+
+// The zoom, drawn out of the document and put in where it is another picture: its attributes
+// are the picture's, but for those that page.html gives it.
+var zoomOwn = Array.prototype.map.call(zoom.attributes, function (a) { return a.name; });
+function drawZoom(rows, step, fAt, decimal) {
+  var fresh = document.createElementNS(SVG, 'svg');
+  drawZoomIn(fresh, rows, step, fAt, decimal);
+  Array.prototype.slice.call(zoom.attributes).forEach(function (a) {
+    if (!fresh.hasAttribute(a.name) && zoomOwn.indexOf(a.name) < 0) zoom.removeAttribute(a.name);
+  });
+  Array.prototype.forEach.call(fresh.attributes, function (a) { put(zoom, a.name, a.value); });
+  adopt(zoom, fresh);
+}
+function drawZoomIn(picture, rows, step, fAt, decimal) {
+  var r = rows[step];
+  var lay = layout();
+  picture.setAttribute('width', width);
+  picture.setAttribute('height', lay.height);
+  picture.setAttribute('viewBox', '0 0 ' + width + ' ' + lay.height);
+  picture.setAttribute('data-step', step + 1);
+  var lo = Math.min(r.left, r.right), hi = Math.max(r.left, r.right);
+  var layers = layersOf();
+  if (!isFinite(lo) || !isFinite(hi) || !(lo < hi)) {
+    // An end is infinite or not a number.
+    var none = { lo: NaN, hi: NaN, ylo: NaN, yhi: NaN, xs: [], fs: [],
+      px: function () { return NaN; }, py: function () { return NaN; } };
+    drawFrame(picture, lay, none, 'zoom');
+    [L.t('plot.no-interval'), L.t('plot.left') + ' ' + decimal(r.left),
+      L.t('plot.right') + ' ' + decimal(r.right), L.t('plot.mid') + ' ' + decimal(r.mid),
+      L.t('column.fmid') + ' ' + decimal(r.fmid)].forEach(function (t, i) {
+      picture.appendChild(el('text', { x: 4, y: lay.y0 + (1.5 * i + 1.3) * lay.fs,
+        'class': 'note' }, t));
+    });
+    drawStep(layers, lay, none, r, rows[step + 1], fAt, decimal);
+    picture.appendChild(layers.marks);
+    picture.setAttribute('aria-label', L.t('plot.undrawable', { left: decimal(r.left),
+      right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid) }));
+    return;
+  }
+  var s = scale(lay, lo, hi, fAt, [r.fmid]);
+  picture.setAttribute('data-lo', String(lo));
+  picture.setAttribute('data-hi', String(hi));
+  picture.appendChild(layers.kept);
+  drawFrame(picture, lay, s, 'zoom');
+  picture.appendChild(el('rect', { x: lay.x0, y: lay.strip, width: lay.x1 - lay.x0,
+    height: lay.stripH, 'class': 'interval current-interval' }));
+  picture.appendChild(layers.marks);
+  picture.appendChild(layers.signs);
+  drawStep(layers, lay, s, r, rows[step + 1], fAt, decimal);
+  // Magnification: pixels per unit of x against the overview's.
+  if (run && run.view.kind !== 'window') {
+    var m = Math.log2(s.perHalf / run.s.perHalf);
+    var whole = Math.round(m);
+    var text = Math.abs(m - whole) < 1e-6
+      ? '×2' + String(whole).split('').map(function (d) { return superscript[d]; }).join('')
+      : '×' + Math.pow(2, m).toPrecision(3);
+    picture.setAttribute('data-magnification', Math.abs(m - whole) < 1e-6 ? whole : m);
+    picture.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end magnification' },
+      text));
+  }
+  picture.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick' },
+    decimal(lo)));
+  picture.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end' }, decimal(hi)));
+  var midText = L.t('plot.mid') + ' ' + decimal(r.mid);
+  var half = textWidth(midText) / 2;
+  picture.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half,
+    s.px(r.mid)))), y: lay.midY, 'class': 'tick middle' }, midText));
+  picture.setAttribute('aria-label', L.t('plot.description', { lo: decimal(lo), hi: decimal(hi),
+    mid: decimal(r.mid), fmid: decimal(r.fmid) }));
+}
+
+// Unseen beside the caption, its longest form keeps its height.
+function writeCaption(rows, step, decimal) {
+  var r = rows[step];
+  var next = rows[step + 1];
+  var key = !next ? 'caption.last' : next.hex.left === r.hex.left &&
+    next.hex.right === r.hex.mid ? 'caption.next-left' : 'caption.next-right';
+  L.set(caption, 'caption', { step: step + 1, count: rows.length, left: decimal(r.left),
+    right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid), next: { key: key } });
+  var longest = ['caption.next-left', 'caption.next-right', 'caption.last']
+    .sort(function (a, b) { return L.t(b).length - L.t(a).length; })[0];
+  var wide = '8'.repeat(25);
+  L.set(room, 'caption', { step: rows.length, count: rows.length, left: wide, right: wide,
+    mid: wide, fmid: wide, next: { key: longest } });
+}
+
+function measure() {
+  width = Math.max(240, Math.floor(overview.parentNode.clientWidth || 600));
+  font = parseFloat(getComputedStyle(overview).fontSize) || 12;
+}
+// Drawn again when the sizes change (presentation mode).
+var last = null;
+function again() {
+  var was = width + ' ' + font;
+  if (!last || !zoom.getClientRects().length) return;
+  measure();
+  if (was !== width + ' ' + font) draw.apply(null, last);
+}
+var later = function () { requestAnimationFrame(again); };
+if (window.ResizeObserver) new ResizeObserver(later).observe(overview.parentNode);
+new MutationObserver(later).observe(
+  document.documentElement, { attributes: true, attributeFilter: ['data-view', 'style', 'class'] });
+
+// Halving step (from 0) of rows; getF() gives f.
+function draw(rows, step, getF) {
+  last = [rows, step, getF];
+  var fAt = getF();
+  var key = width + ' ' + font + ' ' + L.language();
+  if (!run || run.rows !== rows || run.key !== key) run = drawOverview(rows, fAt, decimal);
+  stepOverview(run, step, fAt, decimal);
+  drawZoom(rows, step, fAt, decimal);
+  writeCaption(rows, step, decimal);
+}
+
+export { measure, draw };
+
+// The plots emptied, before a run has ended.
+export function clearPlots() {
+  run = last = null;
+  overview.replaceChildren();
+  zoom.replaceChildren();
+}

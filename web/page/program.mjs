@@ -1,0 +1,64 @@
+// The program, as the page holds it: its WebAssembly module, inlined as base64 (#program-wasm),
+// and emscripten's factory of it, nibunhouProgram (the script before the page's own); and an
+// instance of the module of its own, which never runs main, for what the program itself says
+// beyond a run: its f (the export nibunhou_f, for the plots), its reading of two ends with "%lf"
+// (nibunhou_yomu, for a run that halved nothing), and its tolerance and limit of halvings.
+
+// emscripten's factory of the program: each call makes an instance and, but where asked not to,
+// runs main in it.
+export function factory() { return globalThis.nibunhouProgram; }
+
+// The module's bytes, decoded from #program-wasm. (Uint8Array.fromBase64 passes over the line
+// breaks, and is some milliseconds faster than atob and a loop, which an engine without it
+// still takes.)
+export function programBytes() {
+  const base64 = document.getElementById('program-wasm').textContent;
+  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(base64);
+  const binary = atob(base64.replace(/\s+/g, ''));
+  const bytes = new Uint8Array(binary.length);
+  for (let k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
+  return bytes;
+}
+
+// The instance that never runs main, made once from the compiled module.
+let compiledModule = null;
+let instance = null;
+export function useModule(compiled) {
+  if (compiled !== compiledModule) instance = null;
+  compiledModule = compiled;
+}
+function own() {
+  if (instance) return instance;
+  const made = {
+    noInitialRun: true,
+    stdio: { read: () => new Uint8Array(0), write() {} },
+    instantiateWasm(imports, receive) {
+      const wasm = new WebAssembly.Instance(compiledModule, imports);
+      receive(wasm, compiledModule);
+      return wasm.exports;
+    },
+    print() {},
+    printErr() {},
+  };
+  factory()(made);
+  instance = made;
+  return instance;
+}
+
+// The program's f.
+export function programF() { return own()._nibunhou_f; }
+
+// The search's tolerance and its limit of halvings, the dialogue's own.
+export function tolerance() { return own()._nibunhou_tolerance(); }
+export function iterationLimit() { return own()._nibunhou_iteration_limit(); }
+
+// The two ends that the program's own "%lf" reads from the input (bytes), or null.
+export function endsRead(input) {
+  const program = own();
+  const at = program._nibunhou_yomu_basho();
+  const n = Math.min(input.length, 255);
+  program.HEAPU8.set(input.subarray(0, n), at);
+  program.HEAPU8[at + n] = 0;
+  if (program._nibunhou_yomu() !== 2) return null;
+  return [program._nibunhou_yomu_end(0), program._nibunhou_yomu_end(1)];
+}

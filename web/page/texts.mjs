@@ -1,0 +1,331 @@
+// The page's own texts, in English and in Japanese: one dictionary, a key a text, and fill(),
+// which makes a text of a key with its values. The program's texts are not here: it writes
+// romanized Japanese, and the page shows its bytes as it wrote them. No document is needed
+// here: web/build-page.mjs reads the dictionary at build time, and the tests under node
+// (tests/page/units/) read it too; the page shows the texts through i18n.mjs.
+//
+// A value {name} in a text is args.name; where args.n is 1 and the language has a key KEY.one,
+// that text is taken (English singulars). An argument { key, args } is the text of that key. A
+// text may hold <kbd> and <code>, which are dropped where it is wanted as plain text.
+
+export const texts = {
+  en: {
+    'title': 'nibunhou: bisection in the browser',
+    'intro': 'nibunhou finds the real root of the polynomial f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + ' +
+      '8x − 10 by bisection: give it the two ends of an interval and it halves the interval ' +
+      'until it is narrower than 10⁻⁶, then waits for a word before it closes.',
+    'program-heading': 'The program',
+    'terminal': 'The program\'s terminal',
+    'status.loading': 'loading',
+    'status.running': 'running',
+    'status.exit': 'exit status {status}',
+    'status.stopped': 'the program stopped: {error}',
+    'again': 'Run it again',
+    'save': 'Save the output as a text file',
+    'reader': 'Read the terminal out to a screen reader',
+    'help': 'Type at the terminal: <kbd>Enter</kbd> sends a line, <kbd>Backspace</kbd> edits ' +
+      'it, <kbd>Ctrl</kbd>+<kbd>D</kbd> at the start of a line ends the input, and ' +
+      '<kbd>Tab</kbd> moves on to the buttons.',
+    'output': 'The program\'s output, byte for byte (without what was typed)',
+    'no-wasm': 'This browser cannot run WebAssembly, which the page needs to run the program; ' +
+      'a recent Chrome, Edge, Firefox or Safari can.',
+    'no-wasm.because': 'This browser cannot run WebAssembly, which the page needs to run the ' +
+      'program; a recent Chrome, Edge, Firefox or Safari can. ({reason})',
+    'search-heading': 'The search',
+    'summary.idle': 'When a run has ended, every halving it made is shown here.',
+    'summary.halved': 'The program halved the interval {n} times. Each row is one halving: ' +
+      'the interval it split, its midpoint, f there and the interval’s width. Choose a row, ' +
+      'or step through them, to see f over that interval.',
+    'summary.halved.one': 'The program halved the interval {n} time. Each row is one halving: ' +
+      'the interval it split, its midpoint, f there and the interval’s width. Choose a row, ' +
+      'or step through them, to see f over that interval.',
+    'summary.none': 'The program halved nothing in this run.',
+    'steps': 'Step through the halvings',
+    'step.first': 'First',
+    'step.prev': 'Previous',
+    'step.slider': 'Halving shown',
+    'step.next': 'Next',
+    'step.last': 'Last',
+    'step.label': 'halving {step} of {count}',
+    'search-note': 'The values are the program\'s own, from its run: the doubles it stored, in ' +
+      'decimal with the fewest digits that read back as the same double (each row also holds ' +
+      'them exactly, as C\'s <code>%a</code> writes them). The width is the one the program ' +
+      'forms after the halving, in its 80-bit format, rounded to a double; the digits that ' +
+      'the two ends share are marked.',
+    'search-scroll': 'The halvings, one a row',
+    'search-table': 'The halvings',
+    'column.left': 'left',
+    'column.right': 'right',
+    'column.mid': 'midpoint',
+    'column.fmid': 'f(midpoint)',
+    'column.width': 'width after',
+    'plot.left': 'left end',
+    'plot.right': 'right end',
+    'plot.mid': 'midpoint',
+    'plot.mark': '{name} {x}, f = {f}',
+    'plot.undrawable': 'f cannot be drawn over this interval: its ends are {left} and ' +
+      '{right}; the midpoint is {mid}, and f there is {fmid}.',
+    'plot.no-interval': 'No interval of the number line to draw:',
+    'plot.description': 'f over the interval from {lo} to {hi}, with its ends and its ' +
+      'midpoint {mid} marked; f at the midpoint is {fmid}.',
+    'caption': 'Halving {step} of {count}: the interval from {left} to {right}, its midpoint ' +
+      '{mid}, f(midpoint) = {fmid}. {next} f is the program’s own; +∞, −∞ and NaN have lanes ' +
+      'of their own.',
+    'caption.next-left': 'The next halving keeps the half between the left end and the ' +
+      'midpoint (shaded): the right end moves to the midpoint.',
+    'caption.next-right': 'The next halving keeps the half between the midpoint and the right ' +
+      'end (shaded): the left end moves to the midpoint.',
+    'caption.last': 'This is the last halving.',
+    'plot-heading': 'The plot',
+    'plot-caption': 'The plot command\'s own picture: what gnuplot draws from the program\'s ' +
+      'plot command,',
+    'plot-caption.after': ', with gnuplot\'s default view of x from −10 to 10 (on a narrow ' +
+      'screen, scroll it sideways).',
+    // The classroom: the terminal's input, presentation mode, links, full-width input.
+    'terminal.input': 'Terminal input',
+    'present': 'Presentation mode',
+    'link': 'Link to this run and halving',
+    'link.copy': 'Copy the link',
+    'link.copied': 'The link is copied.',
+    'link.not-copied': 'The browser did not let the page copy the link: copy it from the ' +
+      'link’s own menu.',
+    'link.left': 'left end',
+    'link.right': 'right end',
+    'link.control': 'The link’s {end} was not typed: it holds a control character or a line ' +
+      'break, which is not one line of text. The program waits at its first prompt.',
+    'link.long': 'The link’s {end} was not typed: it is {bytes} bytes long, and a link may ' +
+      'give at most 200. The program waits at its first prompt.',
+    'wide-hint': 'The program reads numbers in half-width characters, and “{typed}” holds ' +
+      'full-width ones (it was sent as typed). Type them half-width: “{half}”.',
+    // The lesson:
+    'reason.converged': 'The search stopped after {n} halvings (⌈log₂({w0} / {tolerance})⌉ ' +
+      '= {predicted} predicted from the typed width {w0}), when the last halving, at {mid}, ' +
+      'left the interval from {kleft} to {kright}, {width} wide, below {tolerance}. The root ' +
+      'lies in the interval that it split, from {left} to {right}, so its midpoint {mid}, ' +
+      'printed as {root}, is within half that interval’s width, {half}, of the root; so the ' +
+      'sixth decimal depends on where the last interval falls (0 to 5 prints 4.119828, −1e100 ' +
+      'to 1e100 prints 4.119829).',
+    'reason.limit': 'The search stopped at the program’s limit of {limit} halvings without ' +
+      'converging: the ends read were {left} and {right}, and with an end that is infinite ' +
+      'or not a number (NaN), every midpoint is infinite or NaN too, so the interval never ' +
+      'becomes narrower than {tolerance}.',
+    'reason.range': 'Nothing was halved: f has the same sign at both ends, f({left}) = {fl} ' +
+      '({sl}) and f({right}) = {fr} ({sr}), so there is no change of sign between them to ' +
+      'close in on. Choose ends where f is negative at one and positive at the other.',
+    'reason.unreadable': 'Nothing was halved: the program could not read “{typed}” as two ' +
+      'numbers. It reads each end with C’s %lf, which takes decimal digits with a sign, a ' +
+      'point and an exponent (1e-3), hexadecimal (0x1p4), inf or nan, in half-width ' +
+      'characters.',
+    'reason.ended': 'Nothing was halved: the input ended before the program had read two ' +
+      'numbers.',
+    'sign.negative': 'negative',
+    'sign.positive': 'positive',
+    'sign.zero': 'zero',
+    'sign.nan': 'not a number',
+    'step.play': 'Play',
+    'step.pause': 'Pause',
+    'step.pace': 'Pace',
+    'pace.250': '4 a second',
+    'pace.500': '2 a second',
+    'pace.1000': '1 a second',
+    'pace.2000': '1 in 2 seconds',
+    'search-keys': 'Keys: <kbd>←</kbd> and <kbd>→</kbd> a halving back or on, <kbd>Page ' +
+      'Up</kbd> and <kbd>Page Down</kbd> ten, <kbd>Home</kbd> and <kbd>End</kbd> the first ' +
+      'and the last, <kbd>Space</kbd> plays and pauses; or click a row.',
+    'exact': 'Show the exact values (C’s <code>%a</code>)',
+    'csv': 'Save the table as CSV',
+    'column.fleft': 'f(left)',
+    'column.fright': 'f(right)',
+    'column.moves': 'moves',
+    'moves.left': 'left',
+    'moves.right': 'right',
+    // The plots:
+    'plot.overview': 'Overview, on one scale',
+    'plot.zoom': 'Zoom, on the interval shown',
+    'plot.overview-description': 'f from {lo} to {hi}, on one scale; beneath it the {n} ' +
+      'intervals so far, each within the one before.',
+    'plot.view.first': 'The overview: f over the first interval, {lo} to {hi}, on one scale ' +
+      'at every step. The zoom follows the interval, its magnification at its top right.',
+    'plot.view.root': 'f is {fl} and {fr} at the first interval’s ends, {left} and {right}, ' +
+      'beyond drawing. The overview shows f around the root, over halving {k}’s interval, ' +
+      '{lo} to {hi}: the first of the program’s intervals within −10 to 10 (the plot below), ' +
+      'which holds the root and every later interval.',
+    'plot.view.window': 'No interval of this run can be drawn (f is {fl} and {fr} at {left} ' +
+      'and {right}): the overview shows f from −10 to 10.',
+    'legend.curve': 'f, from the program’s own f',
+    'legend.end': 'an end of the interval',
+    'legend.mid': 'the midpoint, dashed where it stands on x',
+    'legend.signs': '+, − or 0 below the frame: the sign of f at the mark above',
+    'legend.kept': 'the half the next halving keeps',
+    'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
+    'legend.intervals': 'the intervals so far, each within the one before',
+    'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that'
+  },
+  ja: {
+    'title': 'nibunhou：ブラウザで動く二分法',
+    'intro': 'nibunhou は、多項式 f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + 8x − 10 の実根を二分法で求める' +
+      'プログラムです。区間の両端を与えると、幅が 10⁻⁶ より狭くなるまで区間を二等分し続け、' +
+      '最後に何か一語入力されるのを待ってから終了します。',
+    'program-heading': 'プログラム',
+    'terminal': 'プログラムの端末',
+    'status.loading': '読み込み中',
+    'status.running': '実行中',
+    'status.exit': '終了ステータス {status}',
+    'status.stopped': 'プログラムが止まりました：{error}',
+    'again': 'もう一度実行',
+    'save': '出力をテキストファイルに保存',
+    'reader': '端末の内容をスクリーンリーダーで読み上げる',
+    'help': '端末に入力してください。<kbd>Enter</kbd> で一行を送り、<kbd>Backspace</kbd> で' +
+      '入力中の行を直せます。行頭で <kbd>Ctrl</kbd>+<kbd>D</kbd> を押すと入力を終え、' +
+      '<kbd>Tab</kbd> でボタンへ移ります。',
+    'output': 'プログラムの出力（バイト単位でそのまま。入力した文字は含みません）',
+    'no-wasm': 'このブラウザでは WebAssembly を実行できません。このページはプログラムを動かす' +
+      'のに WebAssembly を使います。最近の Chrome、Edge、Firefox、Safari なら動きます。',
+    'no-wasm.because': 'このブラウザでは WebAssembly を実行できません。このページはプログラム' +
+      'を動かすのに WebAssembly を使います。最近の Chrome、Edge、Firefox、Safari なら動きま' +
+      'す。（{reason}）',
+    'search-heading': '探索',
+    'summary.idle': '実行が終わると、その実行で行った二等分がすべてここに表示されます。',
+    'summary.halved': 'プログラムは区間を {n} 回二等分しました。1 行が 1 回の二等分で、分けた' +
+      '区間、その中点、中点での f の値、区間の幅を示します。行を選ぶか一つずつたどると、その' +
+      '区間での f のグラフが見られます。',
+    'summary.none': 'この実行では、プログラムは一度も二等分しませんでした。',
+    'steps': '二等分を一つずつたどる',
+    'step.first': '最初',
+    'step.prev': '前へ',
+    'step.slider': '表示する二等分',
+    'step.next': '次へ',
+    'step.last': '最後',
+    'step.label': '{count} 回中 {step} 回目',
+    'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。同じ ' +
+      'double に読み戻せる最も短い 10 進数で示します（各行には、C の <code>%a</code> の書式に' +
+      'よる正確な値も入っています）。幅は、二等分の後にプログラムが 80 ビット形式で求めた値を ' +
+      'double に丸めたものです。両端で共通する先頭の桁に印を付けています。',
+    'search-scroll': '二等分の一覧（1 行に 1 回）',
+    'search-table': '二等分の表',
+    'column.left': '左端',
+    'column.right': '右端',
+    'column.mid': '中点',
+    'column.fmid': 'f(中点)',
+    'column.width': '二等分後の幅',
+    'plot.left': '左端',
+    'plot.right': '右端',
+    'plot.mid': '中点',
+    'plot.mark': '{name} {x}、f = {f}',
+    'plot.undrawable': 'この区間では f を描けません。両端は {left} と {right}、中点は {mid} ' +
+      'で、そこでの f の値は {fmid} です。',
+    'plot.no-interval': '数直線上に描ける区間がありません：',
+    'plot.description': '{lo} から {hi} までの区間での f のグラフ。両端と中点 {mid} に印を' +
+      '付けています。中点での f の値は {fmid} です。',
+    'caption': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 {mid}、' +
+      'f(中点) = {fmid}。{next}f はプログラム自身の f です。+∞、−∞、NaN はそれぞれの帯に' +
+      '示します。',
+    'caption.next-left': '次の二等分では、左端と中点の間の半分（網掛け）を残し、右端が中点に' +
+      '移ります。',
+    'caption.next-right': '次の二等分では、中点と右端の間の半分（網掛け）を残し、左端が中点に' +
+      '移ります。',
+    'caption.last': 'これが最後の二等分です。',
+    'plot-heading': 'グラフ',
+    'plot-caption': 'プロットコマンド自身の図です。プログラムのプロットコマンド',
+    'plot-caption.after': ' から gnuplot が描いたもので、x の範囲は gnuplot の既定どおり −10 ' +
+      'から 10 です（狭い画面では横にスクロールしてください）。',
+    // The classroom: the terminal's input, presentation mode, links, full-width input.
+    'terminal.input': '端末への入力',
+    'present': 'プレゼンテーション表示',
+    'link': 'この実行とこの二等分へのリンク',
+    'link.copy': 'リンクをコピー',
+    'link.copied': 'リンクをコピーしました。',
+    'link.not-copied': 'ブラウザがリンクのコピーを許しませんでした。リンクのメニューから' +
+      'コピーしてください。',
+    'link.left': '左端',
+    'link.right': '右端',
+    'link.control': 'リンクの{end}は入力しませんでした。制御文字か改行が含まれていて、一行の' +
+      '文字列ではありません。プログラムは最初の入力待ちのままです。',
+    'link.long': 'リンクの{end}は入力しませんでした。長さが {bytes} バイトあり、リンクで渡せる' +
+      'のは 200 バイトまでです。プログラムは最初の入力待ちのままです。',
+    'wide-hint': 'プログラムが読めるのは半角の数字と記号です。「{typed}」には全角の文字が' +
+      '含まれています（入力どおりに送りました）。半角で「{half}」と入力してください。',
+    // The lesson:
+    'reason.converged': '探索は {n} 回の二等分で終わりました（入力した幅 {w0} からの予想は ' +
+      '⌈log₂({w0} / {tolerance})⌉ = {predicted} 回）。最後の二等分が {mid} で分けた後に' +
+      '残った区間は {kleft} から {kright} まで、幅 {width} で {tolerance} 未満です。根はその' +
+      '二等分が分けた区間 ' +
+      '{left} から {right} の中にあるので、中点 {mid}（出力は {root}）と根との差はその区間の' +
+      '幅の半分 {half} 以内です。そのため小数第 6 位は最後の区間の位置によって変わります' +
+      '（0 と 5 では 4.119828、−1e100 と 1e100 では 4.119829）。',
+    'reason.limit': '探索は、収束しないままプログラムの上限である {limit} 回の二等分で打ち切られ' +
+      'ました。読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点も' +
+      'すべて無限大か NaN になり、区間の幅が {tolerance} より狭くなることはありません。',
+    'reason.range': '二等分は行われませんでした。両端で f の符号が同じです。f({left}) = {fl}' +
+      '（{sl}）、f({right}) = {fr}（{sr}）なので、その間に追い詰めるべき符号の変わり目があり' +
+      'ません。一方で f が負、もう一方で正になる端を選んでください。',
+    'reason.unreadable': '二等分は行われませんでした。プログラムは「{typed}」を二つの数として' +
+      '読み取れませんでした。各端は C の %lf で読みます。読めるのは、符号・小数点・指数の付いた' +
+      '10 進数（1e-3）、16 進数（0x1p4）、inf、nan で、いずれも半角文字です。',
+    'reason.ended': '二等分は行われませんでした。プログラムが二つの数を読む前に入力が終わり' +
+      'ました。',
+    'sign.negative': '負',
+    'sign.positive': '正',
+    'sign.zero': 'ゼロ',
+    'sign.nan': '数でない',
+    'step.play': '再生',
+    'step.pause': '一時停止',
+    'step.pace': '速さ',
+    'pace.250': '1 秒に 4 回',
+    'pace.500': '1 秒に 2 回',
+    'pace.1000': '1 秒に 1 回',
+    'pace.2000': '2 秒に 1 回',
+    'search-keys': 'キー操作：<kbd>←</kbd> と <kbd>→</kbd> で一つ前・一つ次の二等分へ、' +
+      '<kbd>Page Up</kbd> と <kbd>Page Down</kbd> で 10 個ずつ、<kbd>Home</kbd> と ' +
+      '<kbd>End</kbd> で最初と最後へ移り、<kbd>Space</kbd> で再生と一時停止を切り替えます。' +
+      '行をクリックしても選べます。',
+    'exact': '正確な値を表示（C の <code>%a</code>）',
+    'csv': '表を CSV で保存',
+    'column.fleft': 'f(左端)',
+    'column.fright': 'f(右端)',
+    'column.moves': '動く端',
+    'moves.left': '左端',
+    'moves.right': '右端',
+    // The plots:
+    'plot.overview': '全体図（目盛りは固定）',
+    'plot.zoom': '拡大図（表示中の区間）',
+    'plot.overview-description': '{lo} から {hi} までの f（目盛りは固定）と、ここまでの {n} 個の区間。',
+    'plot.view.first': '全体図は最初の区間（{lo} から {hi} まで）での f を同じ目盛りで示します。' +
+      '拡大図は区間に合わせて動き、倍率を右上に示します。',
+    'plot.view.root': '最初の区間の両端 {left}、{right} での f は {fl} と {fr} で、描けません。' +
+      '全体図は根のまわり、{k} 回目の二等分の区間（{lo} から {hi} まで）での f を示します。' +
+      '−10 から 10（下のグラフの範囲）に収まる最初の区間で、根もそれ以降の区間もこの中にあります。',
+    'plot.view.window': 'この実行の区間はどれも描けません（最初の区間 {left}、{right} の両端での ' +
+      'f は {fl} と {fr}）。全体図は −10 から 10 までの f を示します。',
+    'legend.curve': 'f（プログラム自身の f）',
+    'legend.end': '区間の端',
+    'legend.mid': '中点（破線はその x の位置）',
+    'legend.signs': '枠の下の +、−、0：その上の印での f の符号',
+    'legend.kept': '次の二等分で残す半分',
+    'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
+    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中）',
+    'legend.lanes': 'f が +∞、−∞、NaN になるところの帯'
+  }
+};
+
+// Each language's name in itself, for the switch.
+export const names = { en: 'English', ja: '日本語' };
+
+function escaped(s) {
+  return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// The text of key in language lang, with args in it; as HTML (the values escaped) or as text.
+export function fill(lang, key, args, html) {
+  const table = texts[lang];
+  if (args && args.n === 1 && table[key + '.one'] !== undefined) key += '.one';
+  let s = table[key];
+  if (s === undefined) throw new Error('the page has no text ' + key);
+  if (!html) s = s.replace(/<[^>]*>/g, '');
+  return s.replace(/\{(\w+)\}/g, (_, name) => {
+    const v = args ? args[name] : undefined;
+    if (v === undefined || v === null) return '';
+    if (typeof v === 'object') return fill(lang, v.key, v.args, html);
+    return html ? escaped(String(v)) : String(v);
+  });
+}
