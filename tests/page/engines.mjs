@@ -65,7 +65,7 @@ async function open(engine) {
   }
   await engine.waitFor(`${byId('status')}.textContent === 'running'`);
   // Where the engine let the watch begin only after the first text was there (WebKit's driver
-  // runs no script before the page's own), the page's own mark of the moment: terminal.js marks
+  // runs no script before the page's own), the page's own mark of the moment: runs.mjs marks
   // nibunhou-run-end as it has put a run's output in the transcript.
   if (opened.late) {
     const mark = await engine.evaluate("(performance.getEntriesByName('nibunhou-run-end')[0] " +

@@ -2,8 +2,8 @@
 // Firefox ESR and WebKitGTK, each Debian's own), from file://. In each, the page opened with
 // ?lang=ja: <html lang="ja">; a whole session typed (0 5 q): the program's bytes and exit status
 // first, as in every language, then the status in Japanese; every element with a key of the
-// page's dictionary (web/page/i18n.js, read from the page) shows the Japanese text of its key with
-// its values, the search's caption and reason made here from the table the page shows, and no
+// page's dictionary (web/page/texts.mjs, read from the page) shows the Japanese text of its key
+// with its values, the search's caption and reason made here from the table the page shows, and no
 // word of the English side is left anywhere in the page's own texts (its aria labels and the
 // plot's texts included). Then the switch: English without a new load, the address ?lang=en, no
 // Japanese left, and the program run again in English, its bytes, status and caption. In
