@@ -697,6 +697,9 @@ class WebKit extends Engine {
     await (await this.driver.findElement(this.By.css(selector))).click();
   }
   evaluate(expression) { return this.driver.executeScript(`return (${expression});`); }
+  // The source as the body of the driver's script (what it sets on window stays): WebKit refuses
+  // the eval of Engine's inject on a page whose policy allows no eval, as the page's does.
+  inject(source) { return this.driver.executeScript(`${source}\n;return true;`); }
   async waitFor(expression, timeout = 5000) {
     const end = Date.now() + timeout;
     for (;;) {

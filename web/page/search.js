@@ -24,7 +24,8 @@ var nibunhouSearch = (function () {
   var csvButton = document.getElementById('search-csv');
   var play = document.getElementById('step-play');
   var pace = document.getElementById('step-pace');
-  var columnStyle = document.getElementById('search-columns');
+  // The columns' widths, in a style sheet of the page's own (web/page/sheets.js).
+  var columnStyle = document.head.appendChild(document.createElement('style'));
   var steps = document.getElementById('steps');
   var slider = document.getElementById('step-slider');
   var label = document.getElementById('step-label');
@@ -238,15 +239,15 @@ var nibunhouSearch = (function () {
         return l[1];
       });
       var cells = valueColumns.map(function (c, k) {
-        return '<td role="cell" style="--a:' + lengths[k] + '">' +
+        return '<td style="--a:' + lengths[k] + '">' +
           marked(t[c], c === 'left' || c === 'right' ? shared : 0) + '</td>';
       });
-      cells.splice(6, 0, '<td role="cell" class="moves">' + moves[r.next] + '</td>');
-      html.push('<tr role="row" data-step="' + i + '" data-next="' + r.next + '" data-left="' +
+      cells.splice(6, 0, '<td class="moves">' + moves[r.next] + '</td>');
+      html.push('<tr data-step="' + i + '" data-next="' + r.next + '" data-left="' +
         r.hex.left + '" data-right="' + r.hex.right + '" data-mid="' + r.hex.mid +
         '" data-fmid="' + r.hex.fmid + '" data-width="' + r.hex.width + '" data-fleft="' +
         r.hex.fleft + '" data-fright="' + r.hex.fright + '" data-after="' + r.hex.after +
-        '"><th scope="row" role="rowheader">' + (i + 1) + '</th>' +
+        '"><th scope="row">' + (i + 1) + '</th>' +
         cells.join('') + '</tr>');
     }
     // Each column as wide as its longest value and its heading's longest word (a wide character
@@ -269,7 +270,7 @@ var nibunhouSearch = (function () {
     columnStyle.textContent = css;
     var groups = [];
     for (var g = 0; g < html.length; g += kGroupRows) {
-      groups.push('<tbody role="rowgroup"' + (g ? ' class="later"' : '') + '>' +
+      groups.push('<tbody' + (g ? ' class="later"' : '') + '>' +
         html.slice(g, g + kGroupRows).join('') + '</tbody>');
     }
     emptyTable();
