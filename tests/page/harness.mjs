@@ -387,8 +387,12 @@ class PageEngine extends Engine {
 // A tab of Chromium's: a playwright page, this.page.
 class ChromiumTab extends PageEngine {
   press(key) { return this.page.keyboard.press(key); }
+  // The expression as a function's body, which playwright compiles through the browser's
+  // protocol: given as a string, it is evaluated by eval at every poll, which the page's policy
+  // refuses (it allows no eval).
   waitForFunction(expression, timeout) {
-    return this.page.waitForFunction(expression, undefined, { timeout });
+    return this.page.waitForFunction(new Function(`return (${expression});`), undefined,
+      { timeout });
   }
   async resize(width, height) {
     await this.page.setViewportSize({ width, height });
