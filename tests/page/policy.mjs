@@ -15,7 +15,7 @@
 //   - after that, every session of sessions.mjs runs byte for byte, as web.engines types them:
 //     the program's bytes (the element transcript) and its exit status, each run after the first
 //     started with "Run it again"; and the page itself meets no refusal while they run;
-//   - HTML typed at the prompts (<img/src=x/onerror=...> at the left one, <svg/onload=...> at the
+//   - HTML typed at the prompts (<img/src/onerror=...> at the left one, <svg/onload=...> at the
 //     right one) and given as a link's ends is the program's input and output as text: the
 //     program's bytes as for any word, the terminal showing the text, no element of it made and
 //     nothing of it run.
@@ -111,12 +111,24 @@ const attempts = [
 ];
 
 // Listens for the policy's refusals from now on: window.nibunhouPolicy.violations, each
-// [directive, blocked URI].
+// [directive, blocked URI]; and keeps every element put into the document from now on that has
+// an inline handler (an attribute on...): nibunhouPolicy.made, the start of each one's HTML.
 const listen = `(() => {
   if (window.nibunhouPolicy) return true;
-  window.nibunhouPolicy = { violations: [], ran: [] };
+  window.nibunhouPolicy = { violations: [], ran: [], made: [] };
   document.addEventListener('securitypolicyviolation', (e) => nibunhouPolicy.violations.push(
     [e.effectiveDirective || e.violatedDirective, String(e.blockedURI)]));
+  const handled = (e) => [...e.attributes].some((a) => /^on/i.test(a.name));
+  new MutationObserver((records) => {
+    for (const r of records) {
+      for (const n of r.addedNodes) {
+        if (n.nodeType !== 1) continue;
+        for (const e of [n, ...n.querySelectorAll('*')]) {
+          if (handled(e)) nibunhouPolicy.made.push(e.outerHTML.slice(0, 80));
+        }
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
   return true;
 })()`;
 
@@ -149,7 +161,7 @@ async function again(engine) {
 }
 
 // HTML as the ends: words without spaces, so that the program reads each whole (and echoes it).
-const kImg = '<img/src=x/onerror=document.body.dataset.ran=1>';
+const kImg = '<img/src/onerror=document.body.dataset.ran=1>';
 const kSvg = '<svg/onload=document.body.dataset.ran=2>';
 const notANumber = text('not_a_number');
 const htmlCases = [
@@ -159,18 +171,22 @@ const htmlCases = [
     output: dialogue(notANumber, kSvg), status: 2, shown: kSvg },
 ];
 // What HTML made of the text would leave: its elements, its handlers, what they set.
-const madeOfHtml = `[...document.querySelectorAll('img[src="x"], [onerror], [onload], svg:not([id]):not([class])')
+const madeOfHtml = `[...document.querySelectorAll('[onerror], [onload], img:not([id]), svg:not([id]):not([class])')
   .values()].filter((e) => !e.closest('#plot, #search-figure')).map((e) => e.outerHTML.slice(0, 80))
   .concat(document.body.dataset.ran === undefined ? [] : ['ran ' + document.body.dataset.ran])`;
 
 async function htmlShownAsText(engine, c) {
+  const before = await engine.evaluate('(nibunhouPolicy.made = [], nibunhouPolicy.violations.length)');
   const problems = await play(engine, c);
   const want = blankless(c.shownScreen || '');
   const screen = await engine.evaluate(screenRows);
   if (!screen.includes(c.shown)) problems.push(`the terminal does not show ${show(c.shown)}: ${show(blankless(screen))}`);
   if (want && blankless(screen) !== want) problems.push(`terminal ${show(blankless(screen))}`);
-  const made = await engine.evaluate(madeOfHtml);
+  const made = await engine.evaluate(`${madeOfHtml}.concat(nibunhouPolicy.made)`);
   if (made.length) problems.push(`made of the text: ${made.join(', ')}`);
+  const refused = (await engine.evaluate('nibunhouPolicy.violations')).slice(before)
+    .filter(([d]) => /^(script|img)-src/.test(d));
+  if (refused.length) problems.push(`the policy refused what the text made: ${show(refused)}`);
   return problems;
 }
 
@@ -206,7 +222,7 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
     check(problems.length === 0, `${name}: ${what} is refused by the policy`, problems.join('\n  '));
   }
   await engine.evaluate(`(() => { document.querySelectorAll('body > div:not([id]), body > img, ' +
-    'body > iframe').forEach((e) => e.remove()); nibunhouPolicy.violations = []; return true; })()`);
+    'body > iframe').forEach((e) => e.remove()); nibunhouPolicy.violations = []; nibunhouPolicy.made = []; return true; })()`);
 
   // Every session, byte for byte, after all that; and the page meets no refusal of its own.
   let first = true;
