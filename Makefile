@@ -79,12 +79,14 @@ web:
 	@echo "build/web/nibunhou.html"
 
 # Instructions and memory of the typical and the longest run, against an empty C program; the
-# browser page's size and the time it takes to its first prompt.
+# browser page's size and the time it takes to its first prompt; its scores in Lighthouse, served
+# without compression and with gzip (appended to build/bench/figures.md).
 bench:
 	@tools/install-deps bench
 	@bench/instructions
 	@tools/install-deps web
 	@bench/page
+	@node bench/lighthouse.mjs build/web/nibunhou.html build/web
 
 # The release set in build/packages: a .deb and a static archive for every processor of
 # cmake/targets.txt, the Windows zip, the browser page and SHA256SUMS (its trees in

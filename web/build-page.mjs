@@ -7,10 +7,15 @@
 //   its fit addon as installed from the lockfile, node_modules/), bundled into one classic
 //   script and minified by esbuild (pinned by the lockfile);
 //   the terminal's CSS;
+//   the page's icon, an SVG as a data: URL;
 // and checks that the page's texts (web/page/texts.mjs) have both languages, and that
 // page.html's own English is what they say where it has a key.
+// The page that it writes holds no character that HTML forbids (the scripts' control characters
+// as escapes), and its Content-Security-Policy, in a <meta>, lets in nothing from anywhere and
+// no script or style element but its own, by their hashes (contentSecurityPolicy below).
 // Its CSS goes in without comments or indentation.
 // usage: node web/build-page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
+import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
@@ -35,15 +40,6 @@ function script(source) {
   return source.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
 }
 
-// The control characters that a minifier writes as they are in a script's strings (the
-// terminal's escape sequences, the line discipline's keys), written as escapes: an HTML document
-// may not hold them. In a minified script they stand in strings and regular expressions alone,
-// where \xHH means the same character.
-function escaped(source) {
-  return source.replace(/[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f]/g,
-    (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
-}
-
 // The page's own script: main.mjs with what it imports, bundled by esbuild into one classic
 // script (an immediately invoked function, which runs where it stands in the page, as the page
 // is read, as a module would not), minified: without comments and with shorter local names.
@@ -61,7 +57,7 @@ async function own() {
     logLevel: 'silent',
   });
   if (result.outputFiles.length !== 1) throw new Error('esbuild made other than one script');
-  return script(escaped(result.outputFiles[0].text.trim()));
+  return script(result.outputFiles[0].text.trim());
 }
 
 // The CSS of page.html's own <style> elements without its /* */ comments and indentation (a comment holds no
@@ -73,6 +69,82 @@ function uncommented(page) {
 
 function html(s) {
   return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// The code points that HTML forbids in a document: the controls other than its white space (tab,
+// line feed, form feed, carriage return), and the noncharacters.
+const kForbidden = '\u0000-\u0008\u000B\u000E-\u001F\u007F-\u009F\uFDD0-\uFDEF\uFFFE\uFFFF';
+const forbiddenChar = new RegExp(`[${kForbidden}]|[\uD83F\uD87F\uD8BF\uD8FF\uD93F\uD97F\uD9BF` +
+  `\uD9FF\uDA3F\uDA7F\uDABF\uDAFF\uDB3F\uDB7F\uDBBF\uDBFF][\uDFFE\uDFFF]`, 'u');
+
+// A script's forbidden characters written as escapes (\x1b for U+001B, \ufdd0 for U+FDD0). In
+// JavaScript they can only stand in a string, a template, a regular expression or a comment,
+// where the escape means the same character (a comment's text means nothing); a character already
+// escaped by a backslash (\ and U+001B, the character itself) loses that backslash. (The raw text
+// of a tagged template would differ; xterm.js and the page's own scripts write none around such a
+// character.)
+function escapedControls(source) {
+  return source.replace(new RegExp(`(\\\\*)([${kForbidden}])`, 'g'), (_, slashes, c) => {
+    const code = c.charCodeAt(0);
+    const escape = code <= 0xff ? `\\x${code.toString(16).padStart(2, '0')}`
+      : `\\u${code.toString(16).padStart(4, '0')}`;
+    return slashes.slice(0, slashes.length - (slashes.length % 2)) + escape;
+  });
+}
+
+// The page with its scripts' forbidden characters as escapes (escapedControls); it fails where any
+// remain elsewhere (the text, the styles, gnuplot's picture).
+function withoutForbidden(html) {
+  const escaped = html.replace(/(<script\b[^>]*>)([\s\S]*?)(<\/script>)/g,
+    (_, open, body, close) => open + escapedControls(body) + close);
+  const left = escaped.match(forbiddenChar);
+  if (left) {
+    const at = escaped.indexOf(left[0]);
+    throw new Error(`the page holds U+${left[0].codePointAt(0).toString(16).toUpperCase()} ` +
+      `outside its scripts, near ${JSON.stringify(escaped.slice(Math.max(0, at - 40), at + 40))}`);
+  }
+  return escaped;
+}
+
+// The page's promise that it makes no requests, kept by the browser: a Content-Security-Policy in
+// a <meta> at the head's start (before any script or style), which
+//   fetches, frames, sends and connects to nothing (default-src 'none', form-action 'none',
+//   base-uri 'none');
+//   runs the page's own scripts alone, each by the SHA-256 of its text, and no inline handler or
+//   javascript: URL; compiles the program's WebAssembly ('wasm-unsafe-eval'), and nothing else from
+//   a string (no eval);
+//   applies the page's own <style> elements alone, by their hashes (the style sheets that scripts
+//   write go through web/page/sheets.mjs), and style attributes, which xterm.js and the table set
+//   on their cells (a style can fetch nothing here, as nothing may be fetched);
+//   shows images from data: and blob: URLs alone (the icon, the pictures' saves).
+// A script element with a type that is no JavaScript (the program's base64) is data, never run.
+// The hashes are of each element's text as the browser reads it (its line ends as line feeds).
+function contentSecurityPolicy(html) {
+  const hash = (text) => `'sha256-${createHash('sha256')
+    .update(text.replace(/\r\n?/g, '\n'), 'utf8').digest('base64')}'`;
+  const scripts = [...html.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/g)]
+    .filter((m) => !/\stype=/.test(m[1]) || /\stype="(text\/javascript|module)"/.test(m[1]))
+    .map((m) => hash(m[2]));
+  const styles = [...html.matchAll(/<style\b[^>]*>([\s\S]*?)<\/style>/g)].map((m) => hash(m[1]));
+  if (scripts.length === 0 || styles.length === 0) throw new Error('no script or no style found');
+  const unique = (list) => [...new Set(list)].join(' ');
+  const policy = ["default-src 'none'", `script-src ${unique(scripts)} 'wasm-unsafe-eval'`,
+    `style-src ${unique(styles)}`, "style-src-attr 'unsafe-inline'", 'img-src data: blob:',
+    "base-uri 'none'", "form-action 'none'"].join('; ');
+  const charset = '<meta charset="utf-8">\n';
+  if (html.split(charset).length !== 2 || html.indexOf(charset) > html.search(/<(script|style)\b/)) {
+    throw new Error('page.html must begin its head with <meta charset="utf-8"> once');
+  }
+  return html.replace(charset,
+    `${charset}<meta http-equiv="Content-Security-Policy" content="${policy}">\n`);
+}
+
+// xterm.js's style sheet with its decorations of a line above and a styled line below
+// ("text-decoration: overline double underline") as the shorthand of the two lines and the style's
+// own property, which mean the same: the HTML checker's CSS reads the three in one as invalid.
+function decorationsInLonghand(css) {
+  return css.replace(/text-decoration:\s*overline\s+(double|wavy|dotted|dashed)\s+underline\s*;/g,
+    'text-decoration: overline underline; text-decoration-style: $1;');
 }
 
 // gnuplot's document as it wrote it, from its root element on (an HTML page takes no XML
@@ -88,13 +160,20 @@ if (command.length !== 46 || command[45] !== 0x0a) {
   throw new Error(`the plot command is ${command.length} bytes, not 46 ending in a newline`);
 }
 
+// The page's icon: the interval's two ends and its midpoint, in the page's blue. Given in the page,
+// so that no browser asks the server for /favicon.ico.
+const icon = 'data:image/svg+xml,' + encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" ' +
+  'viewBox="0 0 16 16"><rect width="16" height="16" rx="3" fill="#1a66d6"/>' +
+  '<path d="M3 3v10M13 3v10M8 6v4M3 8h10" stroke="#fff" stroke-width="2"/></svg>');
+
 const parts = {
-  XTERM_CSS: text(require.resolve('@xterm/xterm/css/xterm.css')),
+  XTERM_CSS: decorationsInLonghand(text(require.resolve('@xterm/xterm/css/xterm.css'))),
   PROGRAM_JS: script(text(programJs)),
   PROGRAM_WASM: readFileSync(programWasm).toString('base64').replace(/.{1,100}/g, '$&\n').trim(),
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
   PAGE_JS: await own(),
+  ICON: icon,
 };
 
 let page = uncommented(text(join(pageDir, 'page.html')));
@@ -131,5 +210,7 @@ for (const [name, value] of Object.entries(parts)) {
 }
 // Source maps would be requests for files that are not there.
 page = page.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
+page = contentSecurityPolicy(withoutForbidden(page));
 writeFileSync(out, page);
 console.log(`web: wrote ${out}, ${Buffer.byteLength(page)} bytes`);
+

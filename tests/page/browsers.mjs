@@ -272,8 +272,12 @@ class PageEngine extends Engine {
 // A tab of Chromium's: a playwright page, this.page.
 class ChromiumTab extends PageEngine {
   press(key) { return this.page.keyboard.press(key); }
+  // The expression as a function's body, which playwright compiles through the browser's
+  // protocol: given as a string, it is evaluated by eval at every poll, which the page's policy
+  // refuses (it allows no eval).
   waitForFunction(expression, timeout) {
-    return this.page.waitForFunction(expression, undefined, { timeout });
+    return this.page.waitForFunction(new Function(`return (${expression});`), undefined,
+      { timeout });
   }
   async resize(width, height) {
     await this.page.setViewportSize({ width, height });
@@ -582,6 +586,9 @@ class WebKit extends Engine {
     await (await this.driver.findElement(this.By.css(selector))).click();
   }
   evaluate(expression) { return this.driver.executeScript(`return (${expression});`); }
+  // The source as the body of the driver's script (what it sets on window stays): WebKit refuses
+  // the eval of Engine's inject on a page whose policy allows no eval, as the page's does.
+  inject(source) { return this.driver.executeScript(`${source}\n;return true;`); }
   async waitFor(expression, timeout = 5000) {
     const end = Date.now() + timeout;
     for (;;) {

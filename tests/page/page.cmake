@@ -86,6 +86,20 @@ set_property(TEST web.lesson APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 nibunhou_engines_test(plots)
+nibunhou_engines_test(policy)
+
+# web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
+# Debian's Java.
+find_program(NIBUNHOU_JAVA java)
+if(NOT NIBUNHOU_JAVA)
+  nibunhou_missing_toolchain(web.html
+    "the page's HTML check needs Java (the Debian package default-jre-headless)")
+else()
+  add_test(NAME web.html
+    COMMAND ${NIBUNHOU_NODE} ${CMAKE_CURRENT_LIST_DIR}/html.mjs ${web_page} ${PROJECT_BINARY_DIR}/web)
+  set_tests_properties(web.html PROPERTIES ENVIRONMENT "NIBUNHOU_JAVA=${NIBUNHOU_JAVA}"
+    SKIP_REGULAR_EXPRESSION "(^|\n)skipped:" FIXTURES_REQUIRED release)
+endif()
 # The page speaks the browser's language, and WebKit takes it from the locale (Chromium and
 # Firefox, as driven, say en-US): web.engines, which reads the English texts, and web.lang run in
 # the C locale, whatever the machine's.
@@ -94,4 +108,4 @@ set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF
 # The browser tests are the longest of the suite: started first, they run beside the many short
 # ones instead of after them, where the last of them would keep one core busy alone.
 set_tests_properties(web.page web.engines web.look web.phone web.lang web.classroom web.lesson
-  web.plots PROPERTIES COST 1000)
+  web.plots web.policy PROPERTIES COST 1000)

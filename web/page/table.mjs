@@ -13,7 +13,8 @@ export const kGroupRows = 20;
 
 const table = document.getElementById('search');
 const scroller = document.getElementById('search-scroll');
-const columnStyle = document.getElementById('search-columns');
+// The columns' widths, in a style sheet of the page's own (sheets.mjs).
+const columnStyle = document.head.appendChild(document.createElement('style'));
 let rowElements = [];  // the table's rows, in order
 
 // A value (as HTML) with its first `shared` characters marked.
@@ -48,14 +49,14 @@ export function fillTable(rows, hex) {
       widths[k][1] = Math.max(widths[k][1], l[1]);
       return l[1];
     });
-    const cells = valueColumns.map((c, k) => '<td role="cell" style="--a:' + lengths[k] + '">' +
+    const cells = valueColumns.map((c, k) => '<td style="--a:' + lengths[k] + '">' +
       marked(t[c], c === 'left' || c === 'right' ? shared : 0) + '</td>');
-    cells.splice(6, 0, '<td role="cell" class="moves">' + moves[r.next] + '</td>');
-    html.push('<tr role="row" data-step="' + i + '" data-next="' + r.next + '" data-left="' +
+    cells.splice(6, 0, '<td class="moves">' + moves[r.next] + '</td>');
+    html.push('<tr data-step="' + i + '" data-next="' + r.next + '" data-left="' +
       r.hex.left + '" data-right="' + r.hex.right + '" data-mid="' + r.hex.mid +
       '" data-fmid="' + r.hex.fmid + '" data-width="' + r.hex.width + '" data-fleft="' +
       r.hex.fleft + '" data-fright="' + r.hex.fright + '" data-after="' + r.hex.after +
-      '"><th scope="row" role="rowheader">' + (i + 1) + '</th>' + cells.join('') + '</tr>');
+      '"><th scope="row">' + (i + 1) + '</th>' + cells.join('') + '</tr>');
   });
   // Each column as wide as its longest value and its heading's longest word (a wide character
   // two), the points in line.
@@ -72,7 +73,7 @@ export function fillTable(rows, hex) {
   columnStyle.textContent = css;
   const groups = [];
   for (let g = 0; g < html.length; g += kGroupRows) {
-    groups.push('<tbody role="rowgroup"' + (g ? ' class="later"' : '') + '>' +
+    groups.push('<tbody' + (g ? ' class="later"' : '') + '>' +
       html.slice(g, g + kGroupRows).join('') + '</tbody>');
   }
   emptyTable();
