@@ -3,6 +3,8 @@
 # nibunhou_release_tools(COMMANDS PACKAGES PARTS PART... [TARGETS NAME...]): in COMMANDS, the
 # programs that the PARTs need, those that are for a target of cmake/targets.txt for the targets
 # NAME alone; in PACKAGES, the Debian package of each.
+# nibunhou_missing_release_tools(MISSING PARTS PART... [TARGETS NAME...]): in MISSING, those of
+# them that this machine lacks, each as "PROGRAM (Debian package PACKAGE)".
 set(nibunhou_install_deps ${CMAKE_CURRENT_LIST_DIR}/../tools/install-deps)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nibunhou_install_deps}
   ${CMAKE_CURRENT_LIST_DIR}/../packaging/tools.txt ${CMAKE_CURRENT_LIST_DIR}/targets.txt)
@@ -31,4 +33,16 @@ function(nibunhou_release_tools commands_out packages_out)
   endforeach()
   set(${commands_out} ${commands} PARENT_SCOPE)
   set(${packages_out} ${packages} PARENT_SCOPE)
+endfunction()
+
+function(nibunhou_missing_release_tools missing_out)
+  nibunhou_release_tools(commands packages ${ARGN})
+  set(missing)
+  foreach(program package IN ZIP_LISTS commands packages)
+    find_program(NIBUNHOU_TOOL_${program} ${program})
+    if(NOT NIBUNHOU_TOOL_${program})
+      list(APPEND missing "${program} (Debian package ${package})")
+    endif()
+  endforeach()
+  set(${missing_out} ${missing} PARENT_SCOPE)
 endfunction()

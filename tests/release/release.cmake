@@ -10,15 +10,8 @@ include(${PROJECT_SOURCE_DIR}/cmake/targets.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/release-tools.cmake)
 
 # Everything the set is made with, and what runs its programs here.
-nibunhou_release_tools(release_tools packages PARTS set cross run linux win64 web tests
+nibunhou_missing_release_tools(release_missing PARTS set cross run linux win64 web tests
   TARGETS ${NIBUNHOU_TARGETS})
-set(release_missing)
-foreach(tool package IN ZIP_LISTS release_tools packages)
-  find_program(NIBUNHOU_TOOL_${tool} ${tool})
-  if(NOT NIBUNHOU_TOOL_${tool})
-    list(APPEND release_missing "${tool} (${package})")
-  endif()
-endforeach()
 if(release_missing)
   list(JOIN release_missing ", " release_missing)
   nibunhou_missing_toolchain(release.set "the release set and its tests need ${release_missing} \
