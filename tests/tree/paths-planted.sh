@@ -5,9 +5,10 @@
 # names nothing, in a comment, a CMake file or a bare file name, and a dead Markdown link (to a
 # file, or to a heading), each reported as FILE:LINE: WORD and failing the check; a pattern with
 # a placeholder in capitals, a URL, a build output, a variable, and paths and links that are
-# there, which pass. Then the tree itself, copied: one stale path in a comment of its sources and
-# one dead link in its README must fail it, with exactly those two lines more than the copy
-# reports as it is.
+# there, which pass; and a picture of docs/pictures/ that no Markdown file links, which fails
+# until one does. Then the tree itself, copied: one stale path in a comment of its sources, one
+# dead link in its README and one picture that nothing links must fail it, with exactly those
+# three lines more than the copy reports as it is.
 # usage: paths-planted.sh ROOT
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -91,8 +92,20 @@ README.md|## The guide — “its” 2×, café: [here](#the-guide-—-“its”
 packaging/README-linux.md|[up]($up/src/main.cpp) and [the source]($up/tests/helpers/bits.h)|
 CASES
 
+# A picture of docs/pictures/ that no Markdown file links fails the check, and passes once one does.
+make_tree "$scratch/tree"
+mkdir -p "$scratch/tree/docs/pictures"
+printf 'not a picture\n' >"$scratch/tree/docs/pictures/$g.png"
+check "$scratch/tree"
+{ [ $status = 1 ] && [ "$report" = "docs/pictures/$g.png: linked from no Markdown file" ]; } ||
+  bad "a picture that nothing links: status $status, not 1, and \"$report\""
+printf '![it](docs/pictures/%s.png)\n' "$g" >>"$scratch/tree/README.md"
+check "$scratch/tree"
+{ [ $status = 0 ] && [ -z "$report" ]; } ||
+  bad "a picture that the README links: status $status, not 0, and \"$report\""
+
 # The tree itself, copied (without git, so that the check lists its files itself), with one
-# stale path planted in a comment and one dead link in the README.
+# stale path planted in a comment, one dead link in the README and one picture that nothing links.
 mkdir "$scratch/copy"
 (cd "$root" && { git ls-files --cached --others --exclude-standard 2>/dev/null ||
   find . \( -name .git -o -name build -o -name node_modules \) -prune -o -type f -print; } |
@@ -102,14 +115,16 @@ check "$scratch/copy"
 before=$report
 printf '// The search, as in src/%s.cpp.\n' "$g" >>"$scratch/copy/src/nibunhou.cpp"
 printf '\nThe manual: [the page](docs/%s.md).\n' "$g" >>"$scratch/copy/README.md"
+cp "$scratch/copy/docs/pictures/web.png" "$scratch/copy/docs/pictures/$g.png"
 source_line=$(wc -l <"$scratch/copy/src/nibunhou.cpp" | tr -d ' ')
 readme_line=$(wc -l <"$scratch/copy/README.md" | tr -d ' ')
 check "$scratch/copy"
-planted=$(printf '%s\n%s\n%s\n' "$before" "README.md:$readme_line: link docs/$g.md" \
-  "src/nibunhou.cpp:$source_line: src/$g.cpp" | grep -v '^$' | sort)
+planted=$(printf '%s\n%s\n%s\n%s\n' "$before" "README.md:$readme_line: link docs/$g.md" \
+  "src/nibunhou.cpp:$source_line: src/$g.cpp" \
+  "docs/pictures/$g.png: linked from no Markdown file" | grep -v '^$' | sort)
 [ $status = 1 ] || bad "the copy of the tree with its planted faults: status $status, not 1"
 [ "$(printf '%s\n' "$report" | grep -v '^$' | sort)" = "$planted" ] ||
   bad "the copy of the tree with its planted faults: \"$report\", not \"$planted\""
 
-[ $fail = 0 ] && echo "every planted path and link was found, and nothing else"
+[ $fail = 0 ] && echo "every planted path, link and unlinked picture was found, and nothing else"
 exit $fail

@@ -6,7 +6,8 @@
 # with one of the sources' extensions (targets.cmake), which must be the name of a file somewhere
 # in the tree. Every relative link of the Markdown files ([text](target), <img src="target">, a
 # reference's definition) must name a file or folder, from the folder of the file that holds it,
-# and a link to a heading of a Markdown file (#the-plot, README.md#releases) one it has.
+# and a link to a heading of a Markdown file (#the-plot, README.md#releases) one it has. Every
+# picture of docs/pictures/ is the target of such a link, from a guide or the README.
 #
 # Not paths: a pattern, whose name holds a placeholder in capitals (tests/page/NAME.mjs,
 # nibunhou-VERSION-web.html), or a variable or a wildcard ($build/x, tests/*.cpp, %s); an
@@ -16,7 +17,8 @@
 #
 # The tree's files are those git tracks, and the new ones it does not ignore, where ROOT is the
 # top of a git work tree; otherwise every file under ROOT, but for build/, node_modules/ and .git.
-# Prints each path that names nothing as FILE:LINE: PATH, and then fails.
+# Prints each path that names nothing as FILE:LINE: PATH, each picture that nothing links as
+# FILE: linked from no Markdown file, and then fails.
 # usage: paths.sh [ROOT]
 set -eu
 root=$(cd "${1:-.}" && pwd -P)
@@ -204,6 +206,7 @@ function check_link(target, dir, file, line,    path, anchor) {
   if (path == "") path = file
   else if (path ~ /^\//) path = normal(substr(path, 2))
   else path = normal(joined(dir, path))
+  if (exists(path)) linked[path] = 1
   if (!exists(path)) {
     print file ":" line ": link " path
     bad = 1
@@ -268,6 +271,12 @@ function check_link(target, dir, file, line,    path, anchor) {
 
 END {
   for (i = 1; i <= links; ++i) check_link(link_target[i], link_dir[i], link_file[i], link_line[i])
+  for (file in tracked) {
+    if (file ~ /^docs\/pictures\// && !(file in linked)) {
+      print file ": linked from no Markdown file"
+      bad = 1
+    }
+  }
   exit bad
 }
 ' "$scratch/files" && exit 0
