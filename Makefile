@@ -20,8 +20,9 @@ run:
 	@build/release/src/nibunhou
 
 # The native g++ build with the program's whole own suite, and the software arithmetic forced;
-# warnings are errors. Both run the check that every path the tree's files name is there
-# (tests/tree/). A minute or less once built, on two cores.
+# warnings are errors. Both run the checks of the tree itself (tests/tree/): every path its files
+# name is there, and the guides give the budgets as bench/budgets.json does. A minute or less once
+# built, on two cores.
 check:
 	@tools/install-deps check
 	@$(MAKE) --no-print-directory -j $(JOBS) --output-sync=target preset-native preset-soft
