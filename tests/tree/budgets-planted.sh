@@ -36,9 +36,12 @@ check
 line_of() { grep -n "\`$1\` (" "$scratch/tree/docs/cost.md" | head -n 1; }
 stepMs=$(sed -n 's/^ *"stepMs": *\([0-9]*\),*$/\1/p' "$root/bench/budgets.json")
 pageBytes=$(sed -n 's/^ *"pageBytes": *\([0-9]*\),*$/\1/p' "$root/bench/budgets.json")
-[ -n "$stepMs" ] && [ -n "$pageBytes" ] || bad "bench/budgets.json has no stepMs or pageBytes"
-[ -n "$(line_of stepMs)" ] && [ -n "$(line_of pageBytes)" ] ||
+if [ -z "$stepMs" ] || [ -z "$pageBytes" ]; then
+  bad "bench/budgets.json has no stepMs or pageBytes"
+fi
+if [ -z "$(line_of stepMs)" ] || [ -z "$(line_of pageBytes)" ]; then
   bad "docs/cost.md gives no stepMs or pageBytes, which this check plants its faults in"
+fi
 
 # A value changed: stepMs one more, pageBytes one more with its groups of three apart.
 copy
