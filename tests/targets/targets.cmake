@@ -19,8 +19,8 @@ set_tests_properties(native.kakutyou native.kakutyou_portable PROPERTIES
   FIXTURES_REQUIRED kakutyou_vectors)
 
 # Whether this machine runs the target's programs itself, as x86-64 Linux runs 32-bit x86 ones
-# where its kernel has that support: its processor is then the real one, and a run costs a
-# twentieth of an emulated one. A static program built with the cross compiler is started once,
+# where its kernel has that support: its processor is then the real one, and a run costs far
+# less than an emulated one. A static program built with the cross compiler is started once,
 # at the first configure. A kernel that hands the target's programs to qemu (binfmt_misc) does
 # not count: the tests then start qemu themselves.
 function(nibunhou_runs_natively name compiler processor result)
