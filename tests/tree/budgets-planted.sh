@@ -6,12 +6,8 @@
 # (VALUE) must each fail it with exactly the line that says so.
 # usage: budgets-planted.sh ROOT
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+# shellcheck source=tests/tree/planted.sh
+. "$(dirname "$0")/planted.sh"
 
 # The copy: the budgets and every Markdown file that budgets.sh reads.
 copy() {

@@ -11,12 +11,8 @@
 # three lines more than the copy reports as it is.
 # usage: paths-planted.sh ROOT
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+# shellcheck source=tests/tree/planted.sh
+. "$(dirname "$0")/planted.sh"
 
 # What names nothing is spelt from this word, and the folder above from the other, so that this
 # file names no path that is not there itself.
