@@ -5,8 +5,9 @@
 // serve it. Each is scored kRuns times, a fresh browser each time, and the run of median
 // performance is reported: the four categories' scores (performance, accessibility, best
 // practices, SEO), the page's paint and load figures, and the audits that did not pass.
-// The targets: accessibility, best practices and SEO 1.00, performance at least 0.95 with gzip;
-// where a score is short of one it says "below", and the benchmark does not fail for it. The
+// The targets, of bench/budgets.json: accessibility, best practices and SEO at least
+// lighthouseScore, performance with gzip at least lighthousePerformanceGzip; where a score is
+// short of one it says "below", and the benchmark does not fail for it. The
 // figures are printed, and appended as a Markdown section to build/bench/figures.md (made where
 // it is not there; what it holds already is kept). Lighthouse's reports, as JSON, are written to
 // OUT_DIR.
@@ -18,6 +19,7 @@ import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { budgets } from './budgets.mjs';
 
 const [pageArg, outArg] = process.argv.slice(2);
 if (!pageArg) {
@@ -35,7 +37,9 @@ const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
 const kNames = { performance: 'performance', accessibility: 'accessibility',
   'best-practices': 'best practices', seo: 'SEO' };
 // The least score of each category: performance's with gzip alone.
-const kTargets = { performance: 0.95, accessibility: 1, 'best-practices': 1, seo: 1 };
+const kTargets = { performance: budgets.lighthousePerformanceGzip,
+  accessibility: budgets.lighthouseScore, 'best-practices': budgets.lighthouseScore,
+  seo: budgets.lighthouseScore };
 const kMetrics = [['first-contentful-paint', 'first contentful paint'],
   ['largest-contentful-paint', 'largest contentful paint'], ['speed-index', 'speed index'],
   ['total-blocking-time', 'total blocking time'], ['cumulative-layout-shift', 'layout shift']];

@@ -2,8 +2,8 @@
 # The budgets as the guides give them are those of bench/budgets.json, the one place they are
 # written, which the tests and the benchmark read: wherever a Markdown file of the tree (README.md,
 # CONTRIBUTING.md, docs/) names a budget of that file as `NAME` followed by its value in
-# parentheses, `NAME` (VALUE ...), VALUE is the file's (digits, groups of three apart by a space
-# allowed: 500 000). Every budget of the file is given so somewhere, so that a new one is not left
+# parentheses, `NAME` (VALUE ...), VALUE is the file's, as a number (groups of three digits apart
+# by a space allowed, 500 000; and decimals, 1.00 for 1). Every budget of the file is given so somewhere, so that a new one is not left
 # out of the guides. Prints each disagreement as FILE:LINE: ..., and each budget given nowhere,
 # and then fails.
 # usage: budgets.sh ROOT
@@ -23,7 +23,7 @@ LC_ALL=C awk '
   FNR == NR { budget[$1] = $2; next }
   {
     rest = $0
-    while (match(rest, /`[A-Za-z][A-Za-z0-9]*` \([0-9][0-9 ]*[0-9]?/)) {
+    while (match(rest, /`[A-Za-z][A-Za-z0-9]*` \([0-9][0-9 ]*(\.[0-9]+)?/)) {
       found = substr(rest, RSTART, RLENGTH)
       rest = substr(rest, RSTART + RLENGTH)
       name = found
@@ -34,7 +34,7 @@ LC_ALL=C awk '
       sub(/^[^(]*\(/, "", value)
       gsub(/ /, "", value)
       given[name] = 1
-      if (value != budget[name]) {
+      if (value + 0 != budget[name] + 0) {
         print FILENAME ":" FNR ": `" name "` gives " value ", bench/budgets.json " budget[name]
         bad = 1
       }
