@@ -141,7 +141,7 @@ namespace detail {
 // inline cases are forced inline: each stands for one instruction of the x87 unit and is used
 // in two functions. Left to themselves, GCC at -O2 (which allows a third of the size it allows
 // at -O3) and Clang at -O2 judged them too costly and called them, and the long runs of the
-// benchmark cost up to 2.5 times what they cost under GCC at -O3.
+// benchmark cost several times what they cost under GCC at -O3.
 // The coverage build (NIBUNHOU_COVERAGE) leaves them plain inline functions, called and not
 // copied into each caller, so that each branch has one set of counters. It also declares the
 // cold calls nothrow, which they are, so that no call carries an exception edge: gcov marks

@@ -1,5 +1,5 @@
 // web.policy: the page's promise that it makes no requests, kept by the page itself, in the three
-// engines (harness.mjs), from file://. The page holds a Content-Security-Policy in a <meta>, the
+// engines (browsers.mjs), from file://. The page holds a Content-Security-Policy in a <meta>, the
 // first thing after its charset: nothing fetched, framed or sent (default-src 'none', form-action
 // 'none', base-uri 'none'), its own scripts alone, each by its hash, and the program's compile
 // ('wasm-unsafe-eval'), its own style elements by their hashes, and images from data: and blob:

@@ -173,12 +173,12 @@ export function startRuns() {
 
   // The program inlined as base64, compiled once; each run instantiates it afresh. It is
   // compiled here and now: the result of WebAssembly.compile comes in a task of its own, which
-  // the engines put after the rest of the document and a frame (up to 20 ms later in WebKitGTK,
-  // here), and the module is small. An engine that will not compile it so on its main thread (an
+  // the engines put after the rest of the document and a frame (in WebKitGTK, a frame's time
+  // later or more), and the module is small. An engine that will not compile it so on its main thread (an
   // older Chromium, over 4 kB) gets it compiled the other way.
   //
   // The keyboard is given to the terminal, and a link's ends typed, once the first prompt has been
-  // drawn: focusing the terminal costs the engines 4 to 17 ms here, which would otherwise hold
+  // drawn: focusing the terminal costs the engines some milliseconds, which would otherwise hold
   // back the frame that shows the prompt. (A tab opened in the background draws no frames: there,
   // in the next task.)
   function begin(module) {
