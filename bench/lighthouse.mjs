@@ -13,12 +13,12 @@
 // OUT_DIR.
 // usage: node bench/lighthouse.mjs PAGE.html [OUT_DIR]
 //   (NIBUNHOU_CHROMIUM names chromium; otherwise chromium on PATH)
-import { execFileSync } from 'node:child_process';
 import { appendFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { locate } from '../tests/page/browsers.mjs';
 import { budgets } from './budgets.mjs';
 
 const [pageArg, outArg] = process.argv.slice(2);
@@ -44,14 +44,7 @@ const kMetrics = [['first-contentful-paint', 'first contentful paint'],
   ['largest-contentful-paint', 'largest contentful paint'], ['speed-index', 'speed index'],
   ['total-blocking-time', 'total blocking time'], ['cumulative-layout-shift', 'layout shift']];
 
-let chromium = process.env.NIBUNHOU_CHROMIUM;
-if (chromium === undefined) {
-  try {
-    chromium = execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-  } catch {
-    chromium = '';
-  }
-}
+const chromium = locate('NIBUNHOU_CHROMIUM', 'chromium');
 if (!chromium) {
   console.log('lighthouse: not measured: chromium is not installed (Debian package chromium)');
   process.exit(0);

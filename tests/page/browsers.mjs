@@ -88,7 +88,7 @@ function onPath(command) {
   }
 }
 // The program that the variable env names where it is set, else the first default found.
-function locate(env, ...defaults) {
+export function locate(env, ...defaults) {
   if (process.env[env] !== undefined) return executable(process.env[env]) ? process.env[env] : '';
   for (const d of defaults) {
     const path = d.startsWith('/') ? (executable(d) ? d : '') : onPath(d);

@@ -14,10 +14,11 @@
 // usage: node tests/page/html.mjs PAGE.html [OUT_DIR]
 //   (NIBUNHOU_JAVA names Java; otherwise java on PATH)
 import { createHash } from 'node:crypto';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { locate } from './browsers.mjs';
 import { checks, commandLine } from './harness.mjs';
 
 const { pagePath, outDir } = commandLine('html');
@@ -32,14 +33,7 @@ function skip(why) {
   process.exit(0);
 }
 
-let java = process.env.NIBUNHOU_JAVA;
-if (java === undefined) {
-  try {
-    java = execFileSync('sh', ['-c', 'command -v java']).toString().trim();
-  } catch {
-    java = '';
-  }
-}
+const java = locate('NIBUNHOU_JAVA', 'java');
 if (!java) skip('Java is not installed (Debian package default-jre-headless)');
 let jar;
 try {
