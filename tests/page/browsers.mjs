@@ -26,6 +26,11 @@
 //   await engine.type(text), engine.press(key)   keys as a person types them (press: 'Enter',
 //                                                'Tab', 'Backspace', 'Control+d', 'Shift+PageUp')
 //   await engine.click(selector)
+//   await engine.pointer(kind, steps)            a mouse's left button ('mouse') or one finger
+//                                                ('touch') at points of the viewport, in CSS
+//                                                pixels: each step ['down', x, y], ['move', x, y]
+//                                                or ['up'], in order; the pointer stays down
+//                                                from one call to the next until an 'up'
 //   await engine.evaluate(expression)            the value of a JavaScript expression in the page
 //   await engine.text(selector), engine.attribute(selector, name)
 //   await engine.waitFor(expression, timeout)    until the expression is true (it throws at the
@@ -283,6 +288,33 @@ class ChromiumTab extends PageEngine {
     await this.page.setViewportSize({ width, height });
     return { width, height };
   }
+  // The mouse, playwright's; a finger, as the browser's protocol makes touches.
+  async pointer(kind, steps) {
+    if (kind === 'mouse') return pagePointer(this.page.mouse, steps);
+    if (this.touches?.page !== this.page) {
+      this.touches = { page: this.page, cdp: await this.page.context().newCDPSession(this.page) };
+    }
+    for (const [what, x, y] of steps) {
+      this.touches.at = what === 'up' ? [] : [{ x, y }];
+      await this.touches.cdp.send('Input.dispatchTouchEvent', {
+        type: { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[what],
+        touchPoints: this.touches.at });
+    }
+  }
+}
+
+// Pointer steps (engine.pointer) by a page's mouse, as playwright and puppeteer give it.
+async function pagePointer(mouse, steps) {
+  for (const [what, x, y] of steps) {
+    if (what === 'down') {
+      await mouse.move(x, y);
+      await mouse.down();
+    } else if (what === 'move') {
+      await mouse.move(x, y);
+    } else {
+      await mouse.up();
+    }
+  }
 }
 
 class Chromium extends ChromiumTab {
@@ -389,6 +421,15 @@ class Firefox extends PageEngine {
   async resize(width, height) {
     await this.page.setViewport({ width, height });
     return { width, height };
+  }
+  // The mouse and the touch screen, puppeteer's (WebDriver BiDi's input actions).
+  async pointer(kind, steps) {
+    if (kind === 'mouse') return pagePointer(this.page.mouse, steps);
+    for (const [what, x, y] of steps) {
+      if (what === 'down') this.touch = await this.page.touchscreen.touchStart(x, y);
+      else if (what === 'move') await this.touch.move(x, y);
+      else await this.touch.end();
+    }
   }
 }
 
@@ -584,6 +625,24 @@ class WebKit extends Engine {
   }
   async click(selector) {
     await (await this.driver.findElement(this.By.css(selector))).click();
+  }
+  // WebDriver's pointer actions, of its mouse or of a touch pointer, at whole pixels of the
+  // viewport; the driver keeps a pointer down from one performance to the next.
+  async pointer(kind, steps) {
+    const { default: input } = await import('selenium-webdriver/lib/input.js');
+    const device = new input.Pointer(kind === 'mouse' ? 'mouse' : 'finger',
+      kind === 'mouse' ? input.Pointer.Type.MOUSE : input.Pointer.Type.TOUCH);
+    const actions = this.driver.actions({ async: true });
+    for (const [what, x, y] of steps) {
+      if (what === 'up') {
+        actions.insert(device, device.release());
+        continue;
+      }
+      actions.insert(device, device.move({ x: Math.round(x), y: Math.round(y), duration: 0,
+        origin: input.Origin.VIEWPORT }));
+      if (what === 'down') actions.insert(device, device.press());
+    }
+    await actions.perform();
   }
   evaluate(expression) { return this.driver.executeScript(`return (${expression});`); }
   // The source as the body of the driver's script (what it sets on window stays): WebKit refuses

@@ -87,6 +87,12 @@ set_property(TEST web.lesson APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 nibunhou_engines_test(plots)
 nibunhou_engines_test(policy)
+# web.pick: the ends picked on the graph, held against the native programs' f and runs.
+nibunhou_engines_test(pick)
+set_property(TEST web.pick APPEND PROPERTY ENVIRONMENT
+  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
+  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+set_tests_properties(web.pick PROPERTIES COST 1000)
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.
