@@ -2,9 +2,11 @@
 // (web.look, web.classroom): WCAG 2.1 A and AA, with text of symbols alone (the keys ← and →,
 // −∞ on the plot) measured like any other text, where axe would otherwise leave it to be reviewed
 // by eye.
-//   await axeFindings(engine)   what axe finds in the engine's document (or frame): each violation
-//                               and each item to review, with its elements and why, as lines;
-//                               axe's script is put into the document first where it is not there
+//   await axeFindings(engine[, within])
+//                               what axe finds in the engine's document (or frame), or in the
+//                               element of the selector within alone: each violation and each
+//                               item to review, with its elements and why, as lines; axe's script
+//                               is put into the document first where it is not there
 //   axeDetail(found)            the first of them, for a check's detail
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -16,13 +18,14 @@ const axeOptions = {
 };
 let axeSource = null;
 
-export async function axeFindings(engine) {
+export async function axeFindings(engine, within) {
   if (!await engine.evaluate("typeof axe === 'object' && typeof axe.run === 'function'")) {
     axeSource ??= readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
       'utf8');
     await engine.inject(axeSource);
   }
-  const found = await engine.evaluate(`axe.run(document, ${JSON.stringify(axeOptions)})
+  const context = within ? `document.querySelector(${JSON.stringify(within)})` : 'document';
+  const found = await engine.evaluate(`axe.run(${context}, ${JSON.stringify(axeOptions)})
     .then((r) => JSON.stringify([['violation', r.violations], ['to review', r.incomplete]]
       .flatMap(([kind, rules]) => rules.flatMap((rule) => rule.nodes.map((n) =>
         kind + ' ' + rule.id + ' ' + n.target.join(' ') + ': ' +

@@ -55,7 +55,7 @@ const verdictOf = (a, b) => (a === 0 || b === 0 ? 'zero' : (a > 0) === (b > 0) ?
 const state = `(() => {
   const t = (id) => document.getElementById(id);
   const end = (e) => { const h = t('pick-' + e); const r = t('pick-' + e + '-reading');
-    const dot = document.querySelector('#pick-graph .pick-end-dot[data-end="' + e + '"]');
+    const dot = document.querySelector('#pick-graph circle[data-end="' + e + '"]');
     const box = h.getBoundingClientRect();
     return { value: h.dataset.value, now: h.getAttribute('aria-valuenow'),
       valuetext: h.getAttribute('aria-valuetext'), label: h.getAttribute('aria-label'),
@@ -122,7 +122,7 @@ function verdictProblems(s) {
   const want = verdictOf(program.fOf(Number(s.left.value)), program.fOf(Number(s.right.value)));
   const problems = [];
   if (s.verdict !== want) problems.push(`verdict ${s.verdict}, the program's f makes ${want}`);
-  if (want === 'same' && !/a pair of the same sign/.test(s.verdictText)) {
+  if (want === 'same' && !/pair of the same sign/i.test(s.verdictText)) {
     problems.push(`verdict text ${show(s.verdictText)}`);
   }
   if (want === 'same' && !s.left.valuetext.includes('the same sign')) {
@@ -444,7 +444,7 @@ async function layoutChecks(engine, name, what, present) {
 }
 
 async function axeChecks(engine, name, what) {
-  const found = (await axeFindings(engine)).filter((f) => /#pick/.test(f));
+  const found = await axeFindings(engine, '#pick');
   check(found.length === 0, `${name}: ${what}: axe finds nothing in #pick`, axeDetail(found));
 }
 

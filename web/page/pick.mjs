@@ -9,7 +9,8 @@
 // Where the program is past its first prompt (an end sent, the run at its closing prompt or
 // ended), it is run again first, as "Run it again" does; where a line is half typed at the first
 // prompt, it is rubbed out first (Ctrl-U). While the program is still loading, the button is
-// aria-disabled and says why.
+// aria-disabled and says why. The section's texts are written here (page.html holds its heading
+// alone, and keeps the section hidden without a script).
 //
 // An end is held as a whole number of thousandths, k: its double is k / 1000, the double nearest
 // that decimal (one division, correctly rounded), and the text typed is that double's shortest
@@ -20,27 +21,18 @@ import { L } from './i18n.mjs';
 import { decimal } from './numbers.mjs';
 import { programF } from './program.mjs';
 
-const SVG = 'http://www.w3.org/2000/svg';
+const kEnds = ['left', 'right'];
 const kLo = -10000;  // the graph's x, in thousandths: gnuplot's default view, −10 to 10
 const kHi = 10000;
-// What the keys move an end by, in thousandths.
-const kStep = 100;
-const kFine = 10;
-const kPage = 1000;
 // A press that moves farther than this (CSS pixels) is a drag.
 const kDrag = 4;
+// f's lines and labels on the graph, where they fit.
+const kPowers = [[0, '0'], [10, '10'], [1e3, '10\u00b3'], [1e5, '10\u2075']];
 
-const area = document.getElementById('pick-area');
-const graph = document.getElementById('pick-graph');
-const thumbs = { left: document.getElementById('pick-left'),
-  right: document.getElementById('pick-right') };
-const readings = { left: document.getElementById('pick-left-reading'),
-  right: document.getElementById('pick-right-reading') };
-const verdictElement = document.getElementById('pick-verdict');
-const nextElement = document.getElementById('pick-next');
-const runButton = document.getElementById('pick-run');
-const said = document.getElementById('pick-said');
-const spoken = document.getElementById('pick-spoken');
+const $ = (id) => document.getElementById(id);
+const area = $('pick-area');
+const graph = $('pick-graph');
+const thumb = (end) => $('pick-' + end);
 
 // The ends, in thousandths; the end that the next click sets.
 const ends = { left: 0, right: 5000 };
@@ -48,164 +40,120 @@ let next = 'left';
 let f = null;       // the program's f, once it is there
 let layout = null;  // the graph as last drawn: its frame, in the SVG's pixels
 
-const other = (end) => (end === 'left' ? 'right' : 'left');
 // An end's double, and the text typed for it.
-export function valueOf(k) { return (k || 0) / 1000; }
-export function typedOf(k) { return decimal(valueOf(k)); }
+const valueOf = (k) => k / 1000;
+const typedOf = (k) => decimal(valueOf(k));
+const clamp = (k) => Math.min(kHi, Math.max(kLo, k)) || 0;
 
 // The thousandths of x (a value of the graph's x) with the fewest decimals within half of
 // x's pixel (half, in x's units): a whole number where one is, else one decimal, two or three.
-export function shortestWithin(x, half) {
-  for (let d = 0; d < 3; d++) {
-    const p = 10 ** d;
-    const k = Math.round(x * p);
-    if (Math.abs(k / p - x) <= half) return clamp(k * 10 ** (3 - d));
-  }
-  return clamp(Math.round(x * 1000));
-}
-function clamp(k) { return Math.min(kHi, Math.max(kLo, k)) || 0; }
-
-// The sign of a value of f, as the page's texts name it.
-function signKey(v) {
-  return v !== v ? 'sign.nan' : v > 0 ? 'sign.positive' : v < 0 ? 'sign.negative' : 'sign.zero';
-}
-const signName = (v) => signKey(v).replace('sign.', '');
-// A value of f in four significant digits, with − for its minus, and whether that is exact.
-function fText(v) {
-  if (v === 0 || !isFinite(v)) return { text: decimal(v), exact: true };
-  const short = Number(v.toPrecision(4));
-  const text = (Math.abs(short) >= 1e6 || Math.abs(short) < 1e-4 ? short.toExponential()
-    : String(short)).replace('-', '\u2212').replace('e+', 'e');
-  return { text, exact: short === v };
+function shortestWithin(x, half) {
+  let d = 0;
+  while (d < 3 && Math.abs(Math.round(x * 10 ** d) / 10 ** d - x) > half) d++;
+  return clamp(Math.round(x * 10 ** d) * 10 ** (3 - d));
 }
 
-// What the two ends make: 'opposite', 'same' or 'zero' (f is 0 at an end).
-function verdictOf(fl, fr) {
-  if (fl === 0 || fr === 0) return 'zero';
-  return (fl > 0) === (fr > 0) ? 'same' : 'opposite';
-}
+// The sign of a value of f, as the page's texts name it (sign.positive...).
+const signName = (v) => (v > 0 ? 'positive' : v < 0 ? 'negative' : v === 0 ? 'zero' : 'nan');
+const sign = (v) => ({ key: 'sign.' + signName(v) });
+// What the two ends make: 'opposite', 'same' or 'zero' (f is 0 at an end), and what that says:
+// the sign at both ends, or the end where f is 0.
+const verdictOf = (fl, fr) => (fl === 0 || fr === 0 ? 'zero'
+  : (fl > 0) === (fr > 0) ? 'same' : 'opposite');
+const verdictArgs = (fl) => ({ sign: sign(fl), end: { key: 'pick.' + (fl ? 'right' : 'left') } });
 
+const fixed = (v) => String(Math.round(v * 100) / 100);
+const minus = (s) => s.replace('-', '\u2212');
 function el(name, attributes, text) {
-  const e = document.createElementNS(SVG, name);
+  const e = document.createElementNS('http://www.w3.org/2000/svg', name);
   for (const k in attributes) e.setAttribute(k, attributes[k]);
   if (text !== undefined) e.textContent = text;
   return e;
 }
-const fixed = (v) => String(Math.round(v * 100) / 100);
-const minus = (s) => s.replace('-', '\u2212');
-const raised = { '-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074',
-  5: '\u2075', 6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079' };
 
-// The height of f on the graph: asinh, which keeps the sign and shows the size in powers of
-// ten (f is −127890 at −10 and −10 at 0).
-const height = (v) => Math.asinh(v);
-
-// The graph drawn at its box's size: frame, ticks, the curve, the interval between the ends
-// and the ends' lines and dots.
+// The graph drawn at its box's size: frame, grid and labels, f in the colour of its sign (its
+// height asinh f, which keeps the sign and shows the size in powers of ten: f is −127890 at −10
+// and −10 at 0), the interval between the ends, and each end's line and dot with its sign. The
+// labels come after every shape, so that none is drawn over them.
 function drawGraph() {
   if (!f) return;
-  const width = Math.max(200, Math.floor(graph.clientWidth || area.clientWidth || 600));
-  const tall = Math.max(140, Math.floor(graph.clientHeight || 240));
+  const width = Math.max(200, Math.floor(graph.clientWidth));
+  const tall = Math.max(140, Math.floor(graph.clientHeight));
   const fs = parseFloat(getComputedStyle(graph).fontSize) || 12;
-  const thumbHeight = thumbs.left.offsetHeight || Math.round(fs * 1.8);
-  const lay = {
-    width, tall, fs,
-    x0: Math.round(fs * 3.6), x1: width - Math.round(fs * 1.2),
-    y0: thumbHeight + Math.round(fs * 0.6), y1: tall - Math.round(fs * 1.8),
-  };
-  // f sampled every two pixels or so, at the thousandths nearest, and at the ends.
-  const n = Math.max(100, Math.min(1000, Math.round((lay.x1 - lay.x0) / 2)));
+  const x0 = Math.round(fs * 3.6);
+  const x1 = width - Math.round(fs * 1.2);
+  const y0 = thumb('left').offsetHeight + Math.round(fs * 0.6);
+  const y1 = tall - Math.round(fs * 1.8);
+  // f sampled every two pixels or so, at the thousandths nearest.
+  const n = Math.max(100, Math.min(1000, Math.round((x1 - x0) / 2)));
   const xs = [];
   for (let i = 0; i <= n; i++) xs.push(valueOf(Math.round(kLo + (kHi - kLo) * i / n)));
   const values = xs.map((x) => f(x));
-  const top = Math.max(...values.filter(isFinite).map((v) => Math.abs(height(v)))) * 1.04 || 1;
-  lay.px = (x) => lay.x0 + (lay.x1 - lay.x0) * (x - kLo / 1000) / ((kHi - kLo) / 1000);
-  lay.py = (v) => (lay.y0 + lay.y1) / 2 - (lay.y1 - lay.y0) / 2 * (height(v) / top);
-  layout = lay;
+  const top = Math.max(...values.map((v) => Math.abs(Math.asinh(v)))) * 1.04 || 1;
+  const px = (x) => x0 + (x1 - x0) * (x * 1000 - kLo) / (kHi - kLo);
+  const py = (v) => (y0 + y1) / 2 - (y1 - y0) / 2 * Math.asinh(v) / top;
+  layout = { width, px };
 
   graph.setAttribute('viewBox', `0 0 ${width} ${tall}`);
-  const parts = [];
-  parts.push(el('rect', { x: lay.x0, y: lay.y0, width: lay.x1 - lay.x0, height: lay.y1 - lay.y0,
-    class: 'pick-frame' }));
-  // The between of the two ends.
-  const a = lay.px(valueOf(Math.min(ends.left, ends.right)));
-  const b = lay.px(valueOf(Math.max(ends.left, ends.right)));
-  parts.push(el('rect', { x: fixed(a), y: lay.y0, width: fixed(Math.max(1, b - a)),
-    height: lay.y1 - lay.y0, class: 'pick-between' }));
+  const parts = [el('rect', { x: x0, y: y0, width: x1 - x0, height: y1 - y0,
+    class: 'pick-frame' })];
+  const labels = [];
+  const a = px(valueOf(Math.min(ends.left, ends.right)));
+  parts.push(el('rect', { x: fixed(a), y: y0, height: y1 - y0,
+    width: fixed(Math.max(1, px(valueOf(Math.max(ends.left, ends.right))) - a)),
+    class: 'pick-between' }));
   // x: each whole number a grid line, every fifth labelled (every tenth where narrow).
-  const every = (lay.x1 - lay.x0) / 20 < fs * 1.3 ? 10 : 5;
+  const every = (x1 - x0) / 20 < fs * 1.3 ? 10 : 5;
   for (let x = -10; x <= 10; x++) {
-    const px = fixed(lay.px(x));
-    parts.push(el('line', { x1: px, x2: px, y1: lay.y0, y2: lay.y1 + (x % every ? 0 : 4),
-      class: x === 0 ? 'pick-axis' : 'pick-grid' }));
+    const at = fixed(px(x));
+    parts.push(el('line', { x1: at, x2: at, y1: y0, y2: y1 + (x % every ? 0 : 4),
+      class: x ? '' : 'pick-axis' }));
     if (x % every === 0) {
-      parts.push(el('text', { x: px, y: fixed(lay.y1 + fs * 1.3), class: 'pick-tick middle' },
+      labels.push(el('text', { x: at, y: fixed(y1 + fs * 1.3), class: 'middle' },
         minus(String(x))));
     }
   }
-  // f: 0, and ±10, ±10³, ±10⁵ where they fit.
-  const ys = [[0, '0']];
-  for (let p = 1; height(10 ** p) < top; p += 2) {
-    const power = '10' + (p === 1 ? '' : String(p).split('').map((c) => raised[c]).join(''));
-    ys.push([10 ** p, power], [-(10 ** p), '\u2212' + power]);
-  }
-  const room = (lay.y1 - lay.y0) / 2;
-  for (const [v, text] of ys) {
-    const py = lay.py(v);
-    parts.push(el('line', { x1: lay.x0 - 4, x2: lay.x1, y1: fixed(py), y2: fixed(py),
-      class: v === 0 ? 'pick-axis' : 'pick-grid' }));
-    // Labels of the powers only where they stand apart from 0's and from the frame's edges.
-    if (v === 0 || Math.abs(py - lay.py(0)) > fs * 1.1 && room > fs * 2.5 &&
-      py > lay.y0 + fs * 0.6 && py < lay.y1 - fs * 0.6) {
-      parts.push(el('text', { x: lay.x0 - 6, y: fixed(py + fs * 0.35), class: 'pick-tick end' },
-        text));
+  // f: 0, and ±10, ±10³, ±10⁵ where they fit, labelled where they stand apart from 0 and the
+  // frame's edges.
+  for (const [p, text] of kPowers) {
+    for (const v of p ? [p, -p] : [0]) {
+      const y = py(v);
+      if (Math.asinh(p) >= top) continue;
+      parts.push(el('line', { x1: x0 - 4, x2: x1, y1: fixed(y), y2: fixed(y),
+        class: v ? '' : 'pick-axis' }));
+      if (!v || Math.abs(y - py(0)) > fs * 1.1 && y > y0 + fs * 0.6 && y < y1 - fs * 0.6) {
+        labels.push(el('text', { x: x0 - 6, y: fixed(y + fs * 0.35), class: 'end' },
+          (v < 0 ? '\u2212' : '') + text));
+      }
     }
   }
   // Which side of 0 is which, at the right of the frame, where f is far from 0.
-  parts.push(el('text', { x: lay.x1 - 4, y: fixed(lay.py(0) - fs * 0.4), class: 'pick-tick end' },
-    'f > 0'));
-  parts.push(el('text', { x: lay.x1 - 4, y: fixed(lay.py(0) + fs * 1.1), class: 'pick-tick end' },
-    'f < 0'));
-  // The curve, in two colours: where f is positive and where it is negative.
-  const zero = lay.py(0);
-  for (const [cls, keep] of [['pick-curve positive', (v) => v > 0], ['pick-curve negative',
-    (v) => v < 0]]) {
+  labels.push(el('text', { x: x1 - 4, y: fixed(py(0) - fs * 0.4), class: 'end' }, 'f > 0'),
+    el('text', { x: x1 - 4, y: fixed(py(0) + fs * 1.1), class: 'end' }, 'f < 0'));
+  for (const s of ['positive', 'negative']) {
     let d = '';
-    let drawing = false;
-    for (let i = 0; i < xs.length; i++) {
-      const v = values[i];
-      const y = keep(v) ? lay.py(v) : null;
-      if (y === null) {
-        // The curve is drawn up to the zero line between two samples of opposite sign.
-        if (drawing) d += 'L' + fixed(lay.px(xs[i])) + ',' + fixed(zero);
-        drawing = false;
-        continue;
-      }
-      d += (drawing ? 'L' : (i > 0 ? 'M' + fixed(lay.px(xs[i - 1])) + ',' + fixed(zero) + 'L'
-        : 'M')) + fixed(lay.px(xs[i])) + ',' + fixed(y);
-      drawing = true;
-    }
-    if (d) parts.push(el('path', { d, class: cls }));
+    values.forEach((v, i) => {
+      if (signName(v) !== s) return;
+      d += (i && signName(values[i - 1]) === s ? 'L' : 'M') + fixed(px(xs[i])) + ',' +
+        fixed(py(v));
+    });
+    if (d) parts.push(el('path', { d, class: s }));
   }
-  // The ends: a line and a dot on f, coloured by its sign, with the sign beside it.
-  for (const end of ['left', 'right']) {
+  for (const end of kEnds) {
     const x = valueOf(ends[end]);
     const v = f(x);
-    const px = fixed(lay.px(x));
-    const py = fixed(lay.py(v));
-    const sign = signName(v);
-    parts.push(el('line', { x1: px, x2: px, y1: lay.y0, y2: lay.y1,
-      class: `pick-end-line ${end}`, 'data-end': end }));
-    parts.push(el('circle', { cx: px, cy: py, r: fixed(fs * 0.4),
-      class: `pick-end-dot ${sign}`, 'data-end': end, 'data-sign': sign }));
-    const right = lay.px(x) < (lay.x0 + lay.x1) / 2;
-    parts.push(el('text', { x: fixed(lay.px(x) + (right ? 1 : -1) * fs * 0.7),
-      y: fixed(Math.min(lay.y1 - fs * 0.3, Math.max(lay.y0 + fs, lay.py(v) + fs * 0.35))),
-      class: `pick-sign ${sign} ${right ? '' : 'end'}`, 'data-end': end },
-      v > 0 ? '+' : v < 0 ? '\u2212' : '0'));
+    const s = signName(v);
+    const at = fixed(px(x));
+    const onRight = px(x) < (x0 + x1) / 2;
+    parts.push(el('line', { x1: at, x2: at, y1: y0, y2: y1, class: 'pick-end-line' }),
+      el('circle', { cx: at, cy: fixed(py(v)), r: fixed(fs * 0.4), class: s, 'data-end': end,
+        'data-sign': s }));
+    labels.push(el('text', { x: fixed(px(x) + (onRight ? 0.7 : -0.7) * fs),
+      y: fixed(Math.min(y1 - fs * 0.3, Math.max(y0 + fs, py(v) + fs * 0.35))),
+      class: s + (onRight ? '' : ' end') }, v > 0 ? '+' : v < 0 ? '\u2212' : '0'));
   }
   graph.setAttribute('data-samples', xs.map((x, i) => `${x} ${values[i]}`).join(';'));
-  graph.replaceChildren(...parts);
+  graph.replaceChildren(...parts, ...labels);
   placeThumbs();
 }
 
@@ -213,81 +161,77 @@ function drawGraph() {
 function placeThumbs() {
   if (!layout) return;
   const box = area.clientWidth;
-  const scale = (graph.getBoundingClientRect().width || box) / layout.width;
-  for (const end of ['left', 'right']) {
-    const t = thumbs[end];
-    const half = t.offsetWidth / 2;
+  const scale = graph.getBoundingClientRect().width / layout.width;
+  for (const end of kEnds) {
+    const half = thumb(end).offsetWidth / 2;
     const at = layout.px(valueOf(ends[end])) * scale;
-    t.style.left = fixed(Math.min(box - half, Math.max(half, at))) + 'px';
+    thumb(end).style.left = fixed(Math.min(box - half, Math.max(half, at))) + 'px';
   }
 }
 
-// Everything that says the ends: the readings, the verdict, the handles' values, the graph's
+// Everything that says the ends: the handles' values, the readings, the verdict, the graph's
 // text alternative, and the graph itself.
 function show() {
   const x = { left: typedOf(ends.left), right: typedOf(ends.right) };
-  const v = { left: f ? f(valueOf(ends.left)) : NaN, right: f ? f(valueOf(ends.right)) : NaN };
-  const verdict = f ? verdictOf(v.left, v.right) : '';
-  for (const end of ['left', 'right']) {
-    const t = thumbs[end];
-    t.setAttribute('aria-valuenow', String(valueOf(ends[end])));
-    t.setAttribute('data-value', x[end]);
-    if (!f) continue;
-    const shown = fText(v[end]);
-    const sign = { key: signKey(v[end]) };
-    L.set(readings[end], shown.exact ? 'pick.reading' : 'pick.reading.about',
-      { name: { key: 'pick.' + end }, x: x[end], f: shown.text, sign });
-    readings[end].setAttribute('data-value', x[end]);
-    readings[end].setAttribute('data-sign', signName(v[end]));
-    L.set(t, verdict === 'same' ? 'pick.valuetext.same' : 'pick.valuetext',
-      { x: x[end], sign }, 'aria-valuetext');
+  L.set(graph, 'pick.graph', x, 'aria-label');
+  L.set($('pick-next'), 'pick.next.' + next);
+  for (const end of kEnds) {
+    thumb(end).setAttribute('aria-valuenow', String(valueOf(ends[end])));
+    thumb(end).setAttribute('data-value', x[end]);
   }
-  if (f) {
-    const args = { sign: { key: signKey(v.left) },
-      end: { key: 'pick.' + (v.left === 0 ? 'left' : 'right') } };
-    L.set(verdictElement, 'pick.verdict.' + verdict, args);
-    verdictElement.setAttribute('data-verdict', verdict);
-    L.set(graph, 'pick.graph', { left: x.left, right: x.right }, 'aria-label');
+  if (!f) return;
+  const v = { left: f(valueOf(ends.left)), right: f(valueOf(ends.right)) };
+  const verdict = verdictOf(v.left, v.right);
+  for (const end of kEnds) {
+    // f in four significant digits.
+    const short = v[end] && Number(v[end].toPrecision(4));
+    const reading = $(`pick-${end}-reading`);
+    L.set(reading, 'pick.reading', { name: { key: 'pick.' + end }, x: x[end],
+      eq: short === v[end] ? '=' : '\u2248', f: minus(String(short)), sign: sign(v[end]) });
+    reading.setAttribute('data-value', x[end]);
+    reading.setAttribute('data-sign', signName(v[end]));
+    L.set(thumb(end), 'pick.valuetext', { x: x[end], sign: sign(v[end]),
+      same: verdict === 'same' ? { key: 'pick.same' } : '' }, 'aria-valuetext');
   }
-  L.set(nextElement, 'pick.next.' + next);
+  L.set($('pick-verdict'), 'pick.verdict.' + verdict, verdictArgs(v.left));
+  $('pick-verdict').setAttribute('data-verdict', verdict);
   drawGraph();
 }
 
 // The ends said once, for a screen reader, after a pick by pointer (the keys' are said by the
 // handles' own values).
 function announce() {
-  if (!f) return;
   const vl = f(valueOf(ends.left));
   const vr = f(valueOf(ends.right));
-  L.set(spoken, 'pick.said', { left: typedOf(ends.left), right: typedOf(ends.right),
-    sl: { key: signKey(vl) }, sr: { key: signKey(vr) },
-    verdict: { key: 'pick.short.' + verdictOf(vl, vr) } });
+  L.set($('pick-spoken'), 'pick.said', { left: typedOf(ends.left), right: typedOf(ends.right),
+    sl: sign(vl), sr: sign(vr),
+    verdict: { key: 'pick.verdict.' + verdictOf(vl, vr), args: verdictArgs(vl) } });
 }
 
 // The thousandths at a point of the page (clientX), from the frame as drawn.
 function pointAt(clientX) {
-  const frame = graph.querySelector('.pick-frame');
-  const r = frame.getBoundingClientRect();
-  const x = (kLo + (kHi - kLo) * (clientX - r.left) / r.width) / 1000;
-  return shortestWithin(x, (kHi - kLo) / 1000 / r.width / 2);
+  const r = graph.querySelector('.pick-frame').getBoundingClientRect();
+  return shortestWithin((kLo + (kHi - kLo) * (clientX - r.left) / r.width) / 1000,
+    (kHi - kLo) / 2000 / r.width);
 }
 
+// The end set to k; whether that changed it.
 function set(end, k) {
-  if (ends[end] === k) return false;
+  const changed = ends[end] !== k;
   ends[end] = k;
-  return true;
+  return changed;
 }
 
-// Presses on the graph: on a handle, a drag of its end; elsewhere a click (the next end) or a
-// drag from the left end to the right.
+// Presses on the graph: on a handle, a drag of its end (a press let go where it was moves
+// nothing); elsewhere a click (the next end) or a drag from the left end to the right.
 function startPointer() {
   let press = null;
   area.addEventListener('pointerdown', (e) => {
     if (!f || press || (e.pointerType === 'mouse' && e.button !== 0)) return;
-    const thumb = e.target.closest('.pick-thumb');
-    press = { id: e.pointerId, x: e.clientX, thumb: thumb ? thumb.getAttribute('data-end') : null,
+    const handle = e.target.closest('.pick-thumb');
+    press = { id: e.pointerId, x: e.clientX, end: handle && handle.getAttribute('data-end'),
       from: pointAt(e.clientX), dragged: false };
-    if (thumb) thumb.focus({ preventScroll: true });
+    if (handle) handle.focus({ preventScroll: true });
     // No text selected, no focus moved by the press itself.
     e.preventDefault();
     try {
@@ -296,65 +240,50 @@ function startPointer() {
       // A pointer that is no longer down.
     }
   });
-  area.addEventListener('pointermove', (e) => {
-    if (!press || e.pointerId !== press.id) return;
-    if (press.thumb) {
-      // (A handle pressed and let go where it was moves nothing.)
-      if (e.clientX === press.x && !press.dragged) return;
-      press.dragged = true;
-      if (set(press.thumb, pointAt(e.clientX))) show();
-      return;
-    }
-    if (!press.dragged && Math.abs(e.clientX - press.x) <= kDrag) return;
+  // The ends where the pointer is, if it has been dragged.
+  function moved(e) {
+    if (!press.dragged && Math.abs(e.clientX - press.x) <= (press.end ? 0 : kDrag)) return false;
     press.dragged = true;
-    const a = set('left', press.from);
-    const b = set('right', pointAt(e.clientX));
-    if (a || b) show();
+    const a = press.end ? false : set('left', press.from);
+    const b = set(press.end || 'right', pointAt(e.clientX));
+    return a || b;
+  }
+  area.addEventListener('pointermove', (e) => {
+    if (press && e.pointerId === press.id && moved(e)) show();
   });
-  function end(e, done) {
+  function up(e, done) {
     if (!press || e.pointerId !== press.id) return;
+    const dragged = done && moved(e);
     const p = press;
     press = null;
-    if (!done) return;
-    if (p.thumb) {
-      if (!p.dragged) return;
-      if (set(p.thumb, pointAt(e.clientX))) show();
-    } else if (p.dragged) {
-      set('left', p.from);
-      set('right', pointAt(e.clientX));
-      next = 'left';
-      show();
-      thumbs.right.focus({ preventScroll: true });
-    } else {
-      const end = next;
+    if (!done || (p.end && !p.dragged)) return;
+    let end = p.end || 'right';
+    if (!p.dragged) {
+      end = next;
       set(end, pointAt(e.clientX));
-      next = other(end);
-      show();
-      thumbs[end].focus({ preventScroll: true });
+      next = end === 'left' ? 'right' : 'left';
+    } else if (!p.end) {
+      next = 'left';
     }
+    if (dragged || !p.dragged || !p.end) show();
+    thumb(end).focus({ preventScroll: true });
     announce();
   }
-  area.addEventListener('pointerup', (e) => end(e, true));
-  area.addEventListener('pointercancel', (e) => end(e, false));
+  area.addEventListener('pointerup', (e) => up(e, true));
+  area.addEventListener('pointercancel', (e) => up(e, false));
 }
 
 // The handles' keys: ← ↓ and → ↑ by 0.1 (with Shift by 0.01), Page Down and Page Up by 1, Home
 // and End to −10 and 10.
 function startKeys() {
-  const ways = { ArrowLeft: -1, ArrowDown: -1, ArrowRight: 1, ArrowUp: 1, PageDown: -1,
-    PageUp: 1 };
-  for (const end of ['left', 'right']) {
-    thumbs[end].addEventListener('keydown', (e) => {
+  const ways = { ArrowLeft: -100, ArrowDown: -100, ArrowRight: 100, ArrowUp: 100,
+    PageDown: -1000, PageUp: 1000 };
+  for (const end of kEnds) {
+    thumb(end).addEventListener('keydown', (e) => {
       if (!f || e.altKey || e.ctrlKey || e.metaKey) return;
-      const k = ends[end];
-      let to;
-      if (e.key === 'Home' || e.key === 'End') {
-        to = e.key === 'Home' ? kLo : kHi;
-      } else if (e.key in ways) {
-        to = k + ways[e.key] * (e.key.startsWith('Page') ? kPage : e.shiftKey ? kFine : kStep);
-      } else {
-        return;
-      }
+      const to = e.key === 'Home' ? kLo : e.key === 'End' ? kHi : !ways[e.key] ? null
+        : ends[end] + ways[e.key] / (e.shiftKey && e.key.startsWith('Arrow') ? 10 : 1);
+      if (to === null) return;
       e.preventDefault();
       if (set(end, clamp(to))) show();
     });
@@ -363,37 +292,31 @@ function startKeys() {
 
 // #pick-run: the ends typed at the prompts as a person types them.
 function startRun(runs) {
-  const wait = document.getElementById('pick-wait');
+  const button = $('pick-run');
   function usable() {
     const ready = runs.ready();
-    if (ready) {
-      runButton.removeAttribute('aria-disabled');
-      runButton.removeAttribute('aria-describedby');
-    } else {
-      runButton.setAttribute('aria-disabled', 'true');
-      runButton.setAttribute('aria-describedby', 'pick-wait');
+    for (const [name, value] of [['aria-disabled', 'true'], ['aria-describedby', 'pick-wait']]) {
+      if (ready) button.removeAttribute(name);
+      else button.setAttribute(name, value);
     }
-    wait.hidden = ready;
+    $('pick-wait').hidden = ready;
   }
   usable();
   runs.whenReady(usable);
 
   let typing = 0;  // the click whose ends are being typed: a later click stops an earlier one's
-  runButton.addEventListener('click', () => {
-    if (!runs.ready()) {
-      L.set(wait, 'pick.loading');
-      return;
-    }
+  button.addEventListener('click', () => {
+    if (!runs.ready()) return;
     const mine = ++typing;
     const lines = [typedOf(ends.left), typedOf(ends.right)];
     const fresh = runs.fresh();
     if (fresh) runs.clearLine();
     else runs.again();
-    L.set(said, fresh ? 'pick.typed' : 'pick.typed.again', { left: lines[0], right: lines[1] });
+    L.set($('pick-said'), fresh ? 'pick.typed' : 'pick.typed.again',
+      { left: lines[0], right: lines[1] });
     // The terminal in view, where the ends are seen typed.
-    const still = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-    document.getElementById('terminal').scrollIntoView({ block: 'nearest',
-      behavior: still ? 'auto' : 'smooth' });
+    $('terminal').scrollIntoView({ block: 'nearest',
+      behavior: matchMedia('(prefers-reduced-motion: reduce)').matches ? 'auto' : 'smooth' });
     (function type() {
       if (mine !== typing || !lines.length || !runs.waiting()) return;
       runs.type(lines.shift() + '\r');
@@ -402,14 +325,18 @@ function startRun(runs) {
   });
 }
 
-// The pick made to work; runs is what startRuns gave (runs.mjs), or null where the page cannot
-// run the program, when the section is hidden.
+// The pick made to work, and shown; runs is what startRuns gave (runs.mjs), or null where the
+// page cannot run the program, when the section stays hidden.
 export function startPick(runs) {
-  const section = document.getElementById('pick');
-  if (!runs) {
-    section.hidden = true;
-    return;
+  if (!runs) return;
+  for (const id of ['hint', 'scale', 'keys', 'run', 'wait']) {
+    L.set($('pick-' + id), id === 'wait' ? 'pick.loading' : 'pick.' + id);
   }
+  for (const end of kEnds) {
+    L.set(thumb(end), 'pick.' + end, null, 'aria-label');
+    L.set(thumb(end).firstElementChild, `pick.${end}.short`);
+  }
+  $('pick').hidden = false;
   startPointer();
   startKeys();
   startRun(runs);
@@ -419,20 +346,18 @@ export function startPick(runs) {
   runs.whenReady(() => {
     const draw = () => {
       f = programF();
-      section.setAttribute('data-ready', 'true');
+      $('pick').setAttribute('data-ready', 'true');
       show();
     };
     if (document.hidden) setTimeout(draw, 0);
     else requestAnimationFrame(() => setTimeout(draw, 0));
   });
+  // Drawn again at a new size (presentation mode, a turned phone) and in another language.
   let resized = null;
   const again = () => {
     clearTimeout(resized);
-    resized = setTimeout(() => { if (f) drawGraph(); }, 50);
+    resized = setTimeout(drawGraph, 50);
   };
-  if (window.ResizeObserver) new ResizeObserver(again).observe(area);
-  else window.addEventListener('resize', again);
-  new MutationObserver(again).observe(document.documentElement,
-    { attributes: true, attributeFilter: ['data-view'] });
-  L.listen(() => { if (f) drawGraph(); });
+  new ResizeObserver(again).observe(area);
+  L.listen(drawGraph);
 }

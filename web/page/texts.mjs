@@ -83,43 +83,35 @@ export const texts = {
       'screen, scroll it sideways).',
     // The ends picked on a graph (pick.mjs):
     'pick.heading': 'Pick the ends on the graph',
-    'pick.hint': 'Click the graph twice, for the left end and then the right one, or drag ' +
-      'from the left end to the right one; drag an end’s handle to move it. The left end is ' +
-      'the one typed at the first prompt, <code>left number</code>.',
-    'pick.graph.idle': 'The graph of f from −10 to 10, to pick the ends on',
-    'pick.graph': 'The graph of f from −10 to 10, from the program’s own f, with the left end ' +
-      'at {left} and the right end at {right}',
+    'pick.hint': 'Click the graph twice, for the left end then the right, or drag from one to ' +
+      'the other; drag a handle to move its end. The left end is typed first, at ' +
+      '<code>left number</code>.',
+    'pick.graph': 'f from −10 to 10, with the left end at {left} and the right end at {right}',
     'pick.left': 'left end',
     'pick.right': 'right end',
     'pick.left.short': 'left',
     'pick.right.short': 'right',
-    'pick.scale': 'f from −10 to 10, from the program’s own f, on a scale that keeps its sign ' +
-      'and shows its size in powers of ten (the height is asinh f).',
-    'pick.keys': 'Keys: <kbd>Tab</kbd> goes from one end’s handle to the other’s; ' +
-      '<kbd>←</kbd> and <kbd>→</kbd> move the end by 0.1, with <kbd>Shift</kbd> by 0.01, ' +
-      '<kbd>Page Down</kbd> and <kbd>Page Up</kbd> by 1, <kbd>Home</kbd> and <kbd>End</kbd> ' +
-      'to −10 and 10.',
-    'pick.next.left': 'The next click on the graph sets the left end.',
-    'pick.next.right': 'The next click on the graph sets the right end.',
-    'pick.reading': '{name} <code>{x}</code>: f = {f}, {sign}',
-    'pick.reading.about': '{name} <code>{x}</code>: f ≈ {f}, {sign}',
-    'pick.valuetext': '{x}, f {sign}',
-    'pick.valuetext.same': '{x}, f {sign}, the same sign as at the other end',
-    'pick.verdict.opposite': 'f has opposite signs at the two ends: a root lies between them, ' +
-      'and the program halves the interval towards it.',
-    'pick.verdict.same': 'The two ends are a pair of the same sign: f is {sign} at both. ' +
-      'Bisection needs f negative at one end and positive at the other; with these ends the ' +
-      'program halves nothing.',
+    'pick.scale': 'f from −10 to 10, the program’s own, drawn as asinh f: its sign kept, its ' +
+      'size in powers of ten.',
+    'pick.keys': 'Keys on a handle: <kbd>←</kbd> <kbd>→</kbd> 0.1, with <kbd>Shift</kbd> 0.01, ' +
+      '<kbd>Page Up</kbd> <kbd>Page Down</kbd> 1, <kbd>Home</kbd> <kbd>End</kbd> −10 and 10; ' +
+      '<kbd>Tab</kbd> to the other handle.',
+    'pick.next.left': 'The next click sets the left end.',
+    'pick.next.right': 'The next click sets the right end.',
+    'pick.reading': '{name} <code>{x}</code>: f {eq} {f}, {sign}',
+    'pick.valuetext': '{x}, f {sign}{same}',
+    'pick.same': ', the same sign as at the other end',
+    'pick.verdict.opposite': 'Opposite signs: a root lies between the ends, and the program ' +
+      'closes in on it.',
+    'pick.verdict.same': 'A pair of the same sign: f is {sign} at both ends, so the program ' +
+      'halves nothing. Bisection needs f negative at one end and positive at the other.',
     'pick.verdict.zero': 'f is 0 at the {end}: that end is a root, and the program says so ' +
       'without halving.',
-    'pick.short.opposite': 'Opposite signs.',
-    'pick.short.same': 'The same sign at both ends.',
-    'pick.short.zero': 'f is 0 at an end.',
     'pick.said': 'Left end {left}, f {sl}; right end {right}, f {sr}. {verdict}',
     'pick.run': 'Type these ends at the prompts',
     'pick.typed': 'Typed {left} and {right} at the prompts.',
-    'pick.typed.again': 'Ran the program again and typed {left} and {right} at its prompts.',
-    'pick.loading': 'The program is still loading: the ends can be typed once it waits at its ' +
+    'pick.typed.again': 'Ran the program again and typed {left} and {right}.',
+    'pick.loading': 'The program is still loading; the ends can be typed once it waits at its ' +
       'first prompt.',
     // The classroom: the terminal's input, presentation mode, links, full-width input.
     'terminal.input': 'Terminal input',
@@ -271,42 +263,33 @@ export const texts = {
       'から 10 です（狭い画面では横にスクロールしてください）。',
     // The ends picked on a graph (pick.mjs):
     'pick.heading': 'グラフで両端を選ぶ',
-    'pick.hint': 'グラフを 2 回クリックすると左端、右端の順に決まります。左端から右端まで' +
-      'ドラッグしても選べます。端のつまみをドラッグするとその端が動きます。左端は最初の' +
-      '入力待ち <code>left number</code> で入力する端です。',
-    'pick.graph.idle': '両端を選ぶための、−10 から 10 までの f のグラフ',
-    'pick.graph': '−10 から 10 までの f（プログラム自身の f）のグラフ。左端は {left}、右端は ' +
-      '{right}',
+    'pick.hint': 'グラフを 2 回クリックすると左端、右端の順に決まり、ドラッグでも選べます。' +
+      'つまみをドラッグするとその端が動きます。左端は先に <code>left number</code> で入力する端です。',
+    'pick.graph': '−10 から 10 までの f。左端は {left}、右端は {right}',
     'pick.left': '左端',
     'pick.right': '右端',
     'pick.left.short': '左',
     'pick.right.short': '右',
-    'pick.scale': '−10 から 10 までの f（プログラム自身の f）を、符号を保ったまま大きさを 10 の' +
-      'べきで示す目盛りで描いています（高さは asinh f）。',
-    'pick.keys': 'キー：<kbd>Tab</kbd> で一方の端のつまみから他方へ移ります。<kbd>←</kbd> と ' +
-      '<kbd>→</kbd> で端が 0.1 ずつ（<kbd>Shift</kbd> と一緒なら 0.01 ずつ）、' +
-      '<kbd>Page Down</kbd> と <kbd>Page Up</kbd> で 1 ずつ動き、<kbd>Home</kbd> と ' +
-      '<kbd>End</kbd> で −10 と 10 へ移ります。',
-    'pick.next.left': '次にグラフをクリックすると左端が決まります。',
-    'pick.next.right': '次にグラフをクリックすると右端が決まります。',
-    'pick.reading': '{name} <code>{x}</code>：f = {f}（{sign}）',
-    'pick.reading.about': '{name} <code>{x}</code>：f ≈ {f}（{sign}）',
-    'pick.valuetext': '{x}、f は{sign}',
-    'pick.valuetext.same': '{x}、f は{sign}で、もう一方の端と同じ符号',
+    'pick.scale': '−10 から 10 までのプログラム自身の f を asinh f で描いています（符号はそのまま、' +
+      '大きさは 10 のべき）。',
+    'pick.keys': 'つまみのキー：<kbd>←</kbd> <kbd>→</kbd> で 0.1、<kbd>Shift</kbd> と一緒なら ' +
+      '0.01、<kbd>Page Up</kbd> <kbd>Page Down</kbd> で 1、<kbd>Home</kbd> <kbd>End</kbd> で ' +
+      '−10 と 10。<kbd>Tab</kbd> でもう一方のつまみへ。',
+    'pick.next.left': '次のクリックで左端が決まります。',
+    'pick.next.right': '次のクリックで右端が決まります。',
+    'pick.reading': '{name} <code>{x}</code>：f {eq} {f}（{sign}）',
+    'pick.valuetext': '{x}、f は{sign}{same}',
+    'pick.same': '（もう一方の端と同じ符号）',
     'pick.verdict.opposite': '両端で f の符号が異なります。間に根があり、プログラムはそこへ' +
-      '向けて区間を二等分していきます。',
-    'pick.verdict.same': '両端は同じ符号の組です。f はどちらの端でも{sign}です。二分法には、' +
-      '一方の端で f が負、もう一方で正であることが必要です。この両端では、プログラムは何も' +
-      '二等分しません。',
+      '区間を狭めていきます。',
+    'pick.verdict.same': '同じ符号の組です。f はどちらの端でも{sign}で、プログラムは何も二等分' +
+      'しません。二分法には、一方の端で f が負、もう一方で正であることが必要です。',
     'pick.verdict.zero': '{end}で f が 0 です。その端が根で、プログラムは二等分せずにそう' +
       '答えます。',
-    'pick.short.opposite': '符号が異なります。',
-    'pick.short.same': '両端で同じ符号です。',
-    'pick.short.zero': '一方の端で f が 0 です。',
     'pick.said': '左端 {left}、f は{sl}。右端 {right}、f は{sr}。{verdict}',
     'pick.run': 'この両端を入力待ちに入力',
     'pick.typed': '{left} と {right} を入力待ちに入力しました。',
-    'pick.typed.again': 'プログラムをもう一度実行し、{left} と {right} を入力待ちに入力しました。',
+    'pick.typed.again': 'プログラムをもう一度実行し、{left} と {right} を入力しました。',
     'pick.loading': 'プログラムを読み込み中です。最初の入力待ちになると両端を入力できます。',
     // The classroom: the terminal's input, presentation mode, links, full-width input.
     'terminal.input': '端末への入力',
