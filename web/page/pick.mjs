@@ -130,12 +130,17 @@ function drawGraph() {
   // Which side of 0 is which, at the right of the frame, where f is far from 0.
   labels.push(el('text', { x: x1 - 4, y: fixed(py(0) - fs * 0.4), class: 'end' }, 'f > 0'),
     el('text', { x: x1 - 4, y: fixed(py(0) + fs * 1.1), class: 'end' }, 'f < 0'));
+  // Each part of f where it has one sign, up to where it crosses 0 between two samples.
+  const cross = (i) => fixed(px(xs[i - 1] + (xs[i] - xs[i - 1]) * values[i - 1] /
+    (values[i - 1] - values[i]))) + ',' + fixed(py(0));
   for (const s of ['positive', 'negative']) {
     let d = '';
     values.forEach((v, i) => {
       if (signName(v) !== s) return;
-      d += (i && signName(values[i - 1]) === s ? 'L' : 'M') + fixed(px(xs[i])) + ',' +
-        fixed(py(v));
+      d += i && signName(values[i - 1]) === s ? 'L' : i && values[i - 1] * v < 0
+        ? 'M' + cross(i) + 'L' : 'M';
+      d += fixed(px(xs[i])) + ',' + fixed(py(v));
+      if (values[i + 1] * v < 0) d += 'L' + cross(i + 1);
     });
     if (d) parts.push(el('path', { d, class: s }));
   }

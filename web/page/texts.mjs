@@ -86,7 +86,7 @@ export const texts = {
     'pick.hint': 'Click the graph twice, for the left end then the right, or drag from one to ' +
       'the other; drag a handle to move its end. The left end is typed first, at ' +
       '<code>left number</code>.',
-    'pick.graph': 'f from −10 to 10, with the left end at {left} and the right end at {right}',
+    'pick.graph': 'f from −10 to 10; left end {left}, right end {right}',
     'pick.left': 'left end',
     'pick.right': 'right end',
     'pick.left.short': 'left',
@@ -104,15 +104,14 @@ export const texts = {
     'pick.verdict.opposite': 'Opposite signs: a root lies between the ends, and the program ' +
       'closes in on it.',
     'pick.verdict.same': 'A pair of the same sign: f is {sign} at both ends, so the program ' +
-      'halves nothing. Bisection needs f negative at one end and positive at the other.',
+      'halves nothing; bisection needs f negative at one end, positive at the other.',
     'pick.verdict.zero': 'f is 0 at the {end}: that end is a root, and the program says so ' +
       'without halving.',
     'pick.said': 'Left end {left}, f {sl}; right end {right}, f {sr}. {verdict}',
     'pick.run': 'Type these ends at the prompts',
     'pick.typed': 'Typed {left} and {right} at the prompts.',
     'pick.typed.again': 'Ran the program again and typed {left} and {right}.',
-    'pick.loading': 'The program is still loading; the ends can be typed once it waits at its ' +
-      'first prompt.',
+    'pick.loading': 'The program is still loading; then the ends can be typed.',
     // The classroom: the terminal's input, presentation mode, links, full-width input.
     'terminal.input': 'Terminal input',
     'present': 'Presentation mode',
@@ -263,9 +262,9 @@ export const texts = {
       'から 10 です（狭い画面では横にスクロールしてください）。',
     // The ends picked on a graph (pick.mjs):
     'pick.heading': 'グラフで両端を選ぶ',
-    'pick.hint': 'グラフを 2 回クリックすると左端、右端の順に決まり、ドラッグでも選べます。' +
-      'つまみをドラッグするとその端が動きます。左端は先に <code>left number</code> で入力する端です。',
-    'pick.graph': '−10 から 10 までの f。左端は {left}、右端は {right}',
+    'pick.hint': 'グラフを 2 回クリックして左端、右端の順に選ぶか、ドラッグで選びます。' +
+      'つまみをドラッグするとその端が動きます。左端は先に <code>left number</code> で入力します。',
+    'pick.graph': '−10 から 10 までの f。左端 {left}、右端 {right}',
     'pick.left': '左端',
     'pick.right': '右端',
     'pick.left.short': '左',
@@ -282,15 +281,15 @@ export const texts = {
     'pick.same': '（もう一方の端と同じ符号）',
     'pick.verdict.opposite': '両端で f の符号が異なります。間に根があり、プログラムはそこへ' +
       '区間を狭めていきます。',
-    'pick.verdict.same': '同じ符号の組です。f はどちらの端でも{sign}で、プログラムは何も二等分' +
-      'しません。二分法には、一方の端で f が負、もう一方で正であることが必要です。',
+    'pick.verdict.same': '同じ符号の組です。f は両端とも{sign}で、プログラムは何も二等分' +
+      'しません。二分法には、一方の端で f が負、他方で正であることが必要です。',
     'pick.verdict.zero': '{end}で f が 0 です。その端が根で、プログラムは二等分せずにそう' +
       '答えます。',
     'pick.said': '左端 {left}、f は{sl}。右端 {right}、f は{sr}。{verdict}',
     'pick.run': 'この両端を入力待ちに入力',
     'pick.typed': '{left} と {right} を入力待ちに入力しました。',
     'pick.typed.again': 'プログラムをもう一度実行し、{left} と {right} を入力しました。',
-    'pick.loading': 'プログラムを読み込み中です。最初の入力待ちになると両端を入力できます。',
+    'pick.loading': 'プログラムを読み込み中です。読み込むと両端を入力できます。',
     // The classroom: the terminal's input, presentation mode, links, full-width input.
     'terminal.input': '端末への入力',
     'present': 'プレゼンテーション表示',
