@@ -9,7 +9,7 @@
 //     within half a pixel of the point clicked, reported by its handle (data-value and
 //     aria-valuenow), its reading and its dot; the sign of f shown at each end, in the reading
 //     and on the graph, the sign of the program's f there; #pick-verdict opposite, same or zero as
-//     the program's f says; the next click's end said;
+//     the program's f says; the next click's end said, and the keyboard on the end just set;
 //   - a drag from one point to another, the ends read live in the middle of it and at its end, a
 //     reversed drag, a handle dragged (the other end kept) and a handle pressed and let go (its
 //     end kept); the ends said once to a screen reader after a pick by pointer;
@@ -23,7 +23,8 @@
 //     decimal of the double reported, and the program, as the page ran it (its transcript, from
 //     a fresh run, and the halvings of its search), read exactly the doubles picked: its first
 //     halving's ends are their bits, and every halving and its output are those of the compared
-//     program on the same input; a pair of the same sign gives the range error;
+//     program on the same input; a pair of the same sign gives the range error; #pick-said says
+//     what was typed, and whether the program was run again first;
 //   - in Japanese, the readings, the verdict and the handles' names;
 //   - at 320 pixels (WebKit: in a frame), in the dark scheme, and in presentation mode at 1920
 //     pixels: nothing of #pick wider than the screen, no two of the graph's labels overlapping,
@@ -50,7 +51,7 @@ const signOf = (v) => (v !== v ? 'nan' : v > 0 ? 'positive' : v < 0 ? 'negative'
 const verdictOf = (a, b) => (a === 0 || b === 0 ? 'zero' : (a > 0) === (b > 0) ? 'same'
   : 'opposite');
 
-// ---- what the page shows ----------------------------------------------------------------------
+// ---- what the page shows ------------------------------------------------------------------------
 
 const state = `(() => {
   const t = (id) => document.getElementById(id);
@@ -254,7 +255,7 @@ async function keys(engine, name) {
   problems.join('\n  '));
 }
 
-// ---- #pick-run -----------------------------------------------------------------------------------
+// ---- #pick-run ----------------------------------------------------------------------------------
 
 const transcript = "document.getElementById('transcript').textContent";
 // Resolves once the page has not scrolled for three frames.
@@ -262,8 +263,8 @@ const settled = `new Promise((done) => { let at = scrollY; let still = 0;
   const frame = () => { still = scrollY === at ? still + 1 : 0; at = scrollY;
     if (still >= 3) done(true); else requestAnimationFrame(frame); };
   requestAnimationFrame(frame); })`;
-const rowsOf = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({ left: r.dataset.left,
-  right: r.dataset.right, mid: r.dataset.mid }))`;
+const rowsOf = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({
+  left: r.dataset.left, right: r.dataset.right, mid: r.dataset.mid }))`;
 
 // #pick-run clicked where prepare() has left the program: the ends typed, each as the shortest
 // decimal of the double reported, which the program read exactly.
@@ -306,7 +307,8 @@ async function pickRun(engine, name, where, prepare, saidAgain) {
   }
   for (const [k, t] of typed.entries()) {
     const reported = Number(ends[k]);
-    if (typeof t !== 'string' || String(Number(t)) !== t || bitsOf(Number(t)) !== bitsOf(reported)) {
+    if (typeof t !== 'string' || String(Number(t)) !== t ||
+      bitsOf(Number(t)) !== bitsOf(reported)) {
       problems.push(`typed ${show(t)} for the end reported as ${ends[k]}`);
     }
   }
@@ -399,7 +401,7 @@ async function pickRuns(engine, name) {
   }, true);
 }
 
-// ---- the page's languages, sizes and schemes -------------------------------------------------------
+// ---- the page's languages, sizes and schemes ----------------------------------------------------
 
 const layout = `(() => {
   const pick = document.getElementById('pick');
@@ -461,7 +463,7 @@ async function japanese(engine, name) {
   show([s.left.reading, s.right.reading, s.verdictText, s.next, s.left.label]));
 }
 
-// ---- each engine ---------------------------------------------------------------------------------
+// ---- each engine --------------------------------------------------------------------------------
 
 await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'light' },
   async (name, engine) => {
