@@ -64,7 +64,8 @@ function speak() {
     spoken.textContent = '';
     return;
   }
-  L.set(spoken, 'step.spoken', { step: step + 1, count, left: decimal(r.left),
+  // (Not kept as a keyed text: another language says the next step, not this one again.)
+  spoken.textContent = L.t('step.spoken', { step: step + 1, count, left: decimal(r.left),
     right: decimal(r.right), mid: decimal(r.mid), sign: { key: signs(r.fmid) },
     end: { key: 'step.spoken.' + r.next } });
 }
@@ -150,6 +151,7 @@ function toggle() {
 // The controls made to work.
 export function startStepping() {
   pressed(false);
+  L.listen(() => { spoken.textContent = ''; });
   play.addEventListener('click', toggle);
   // A click on a button, or Enter or Space on it, keeps the keyboard there (WebKit gives a
   // clicked button none), or where the button cannot act (now, or after the step), on the
