@@ -1,7 +1,8 @@
 // The runs: the program's input as it is typed, each run of the program on it, and what the page
 // shows of a run: its output in the terminal, in the transcript (#transcript, the program's bytes
 // alone) and in the screen reader's log (#spoken), its status (#status: running, waiting for a
-// word at the closing prompt, or the exit status), and the search it made (search.mjs). The JavaScript only carries bytes between the program and the terminal.
+// word at the closing prompt, or the exit status), and the search it made (search.mjs). The
+// JavaScript only carries bytes between the program and the terminal.
 //
 // A read cannot wait inside a page, so the program is run again from the start, on all the input
 // sent so far, each time a line is sent. The program is deterministic: every run repeats the
