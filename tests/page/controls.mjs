@@ -6,8 +6,9 @@
 //     status; in English and in Japanese;
 //   - the step bar still: First, Previous, Play, Next, Last, the slider and Pace in the same
 //     place and size at the first and the last halving, playing and paused, on runs of 1045 and
-//     2000 halvings, in English and in Japanese; at 320 pixels (WebKit: in a frame), the bar of
-//     one height through a run, at every count of digits of its label, playing or not;
+//     2000 halvings, in English and in Japanese, and in presentation mode at 1920 pixels; at 320
+//     pixels (WebKit: in a frame), the bar of one height through a run, at every count of digits
+//     of its label, playing or not;
 //   - a step button that cannot act is aria-disabled, not disabled, and can still be focused; a
 //     second click on Last or First, or Enter on it, leaves the focus on a control that acts,
 //     where the arrow keys, Home and End go on working;
@@ -208,6 +209,17 @@ async function still(name, engine) {
     }
     bar = null;
   }
+  // In presentation mode at 1920 pixels.
+  const got = await engine.resize(1920, 1080);
+  await engine.open(at('lang=en&view=present&left=-1.7e308&right=1.7e308'));
+  const seen = await settle(engine, kUpToRoot, english('status.word'));
+  checkRun(`${name}: ?view=present&left=-1.7e308&right=1.7e308`, seen, kUpToRoot,
+    english('status.word'));
+  const m = await moves(engine, [1, 9, 10, 99, 100, 999, 1000, 1045]);
+  check(got.width === 1920 && m.moved.length === 0, `${name}: in presentation mode at ` +
+    `${got.width} pixels, Play and Pause and the halving shown move none of the bar's controls`,
+  m.moved.join('\n  '));
+  await engine.resize(1280, 900);
   // At 320 pixels, its height through a run.
   for (const lang of ['en', 'ja']) {
     const query = `lang=${lang}&left=-1.7e308&right=1.7e308`;
