@@ -12,7 +12,7 @@
 //   - a step button that cannot act is aria-disabled, not disabled, and can still be focused; a
 //     second click on Last or First, or Enter on it, leaves the focus on a control that acts,
 //     where the arrow keys, Home and End go on working;
-//   - Space on the run's link follows it (and plays nothing);
+//   - Space on a link follows it: the language's, and the run's (which plays nothing);
 //   - each step said once in the polite live region #step-spoken, its text the dictionary's with
 //     the program's own halving (its ends, its midpoint, the sign of f there and the end that
 //     moves): by a button, a key on a button, a key on the slider, each step of play; a drag of
@@ -295,6 +295,17 @@ async function keyboard(name, engine) {
     'aria-disabled, not disabled, and can be focused; a second click or Enter on them leaves ' +
     'the focus on a control that acts, where the arrow keys, Home and End work',
   problems.join('\n  '));
+
+  // Space on the language's link: it follows it (in place), and back.
+  const langs = [];
+  for (let i = 0; i < 2; i++) {
+    await engine.evaluate(`${byId('lang-switch')}.focus(), true`);
+    await engine.press(' ');
+    await engine.evaluate(frames);
+    langs.push(await engine.evaluate('document.documentElement.lang'));
+  }
+  check(show(langs) === show(['ja', 'en']), `${name}: Space on #lang-switch follows it, to ` +
+    'Japanese and back', show(langs));
 
   // Space on the link: it follows it, and plays nothing.
   await engine.evaluate('nibunhouSearch.select(4), true');
