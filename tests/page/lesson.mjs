@@ -297,6 +297,7 @@ async function lesson(name, engine, want) {
       .findIndex((r) => r.classList.contains('current')) + 1,
     focus: document.activeElement && document.activeElement !== document.body &&
       !document.activeElement.disabled &&
+      document.activeElement.getAttribute('aria-disabled') !== 'true' &&
       !!document.activeElement.closest('#search-section') ?
       (document.activeElement.id || document.activeElement.tagName) : null,
     top: Math.round(document.getElementById('steps').getBoundingClientRect().top +

@@ -87,6 +87,9 @@ set_property(TEST web.lesson APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 nibunhou_engines_test(plots)
 nibunhou_engines_test(policy)
+# The controls that stay still, the status at the closing prompt, the steps said, refused links.
+nibunhou_engines_test(controls)
+set_tests_properties(web.controls PROPERTIES COST 1000)
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.

@@ -281,9 +281,11 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
     await expect('the slider, the right arrow twice', 2);
     await page.keyboard.press('End');
     await expect('the slider, End', last);
-    const disabled = await page.$$eval('#steps button', (b) => b.map((e) => e.disabled));
+    // (aria-disabled, not disabled: a button that cannot act keeps its place for the keyboard)
+    const disabled = await page.$$eval('#steps button', (b) => b.map((e) => e.disabled ? 'disabled'
+      : e.getAttribute('aria-disabled') === 'true'));
     if (disabled.join() !== 'false,false,false,true,true') {
-      problems.push(`at the last step, buttons disabled: ${disabled}`);
+      problems.push(`at the last step, buttons aria-disabled: ${disabled}`);
     }
     // The buttons from the keyboard: Enter and Space on a focused button.
     await page.focus('#step-prev');

@@ -1,7 +1,8 @@
 // The runs: the program's input as it is typed, each run of the program on it, and what the page
 // shows of a run: its output in the terminal, in the transcript (#transcript, the program's bytes
-// alone) and in the screen reader's log (#spoken), its status (#status), and the search it made
-// (search.mjs). The JavaScript only carries bytes between the program and the terminal.
+// alone) and in the screen reader's log (#spoken), its status (#status: running, waiting for a
+// word at the closing prompt, or the exit status), and the search it made (search.mjs). The
+// JavaScript only carries bytes between the program and the terminal.
 //
 // A read cannot wait inside a page, so the program is run again from the start, on all the input
 // sent so far, each time a line is sent. The program is deterministic: every run repeats the
@@ -12,7 +13,7 @@ import nibunhouRun from '../port/run.js';
 import { download } from './download.mjs';
 import { L } from './i18n.mjs';
 import { halfWidth, hasWide, lineDiscipline } from './line.mjs';
-import { followLink, setUpShareLink } from './links.mjs';
+import { followLink, setUpShareLink, spaceFollowsLinks } from './links.mjs';
 import { presenting } from './presentation.mjs';
 import { factory, programBytes, useModule } from './program.mjs';
 import { search } from './search.mjs';
@@ -86,6 +87,18 @@ export function startRuns() {
     again.hidden = false;
   }
 
+  // Whether the program, waiting for input (result, its run), waits at its closing prompt for a
+  // word: it has halved, so it is past its reads of the ends; or one more word, a number, would
+  // end it, where at a read of an end it would be read and the program would wait again.
+  function waitsForWord(result) {
+    if (result.halvings.length) return true;
+    if (!inputLength) return false;
+    const more = new Uint8Array(inputLength + 2);
+    more.set(input.subarray(0, inputLength));
+    more.set(encoder.encode('0\n'), inputLength);
+    return nibunhouRun(factory(), compiled, more, false).status !== null;
+  }
+
   // One run of the program on the input sent so far: its output up to the end, or up to the
   // read that needs more, and its exit status (null when it waits for input).
   function run() {
@@ -108,6 +121,7 @@ export function startRuns() {
       input.subarray(0, inputLength));
     performance.mark('nibunhou-search-ready');
     if (result.status !== null) finish(result.status, '');
+    else if (waitsForWord(result)) say('status.word');
   }
 
   // A line with full-width digits, signs or points (a Japanese keyboard in full-width mode): the
@@ -170,6 +184,7 @@ export function startRuns() {
     terminal.focusTyping();
   });
   setUpShareLink({ sentLines: () => sentLines, search });
+  spaceFollowsLinks();
 
   // The program inlined as base64, compiled once; each run instantiates it afresh. It is
   // compiled here and now: the result of WebAssembly.compile comes in a task of its own, which

@@ -34,6 +34,7 @@ const hooks = {
     markRow(k, first);
   },
   after: drawPlots,
+  row: (k) => rows[k],
 };
 
 // Shown only where the run halved something.

@@ -159,7 +159,21 @@ export const texts = {
     'legend.kept': 'the half the next halving keeps',
     'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
     'legend.intervals': 'the intervals so far, each within the one before',
-    'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that'
+    'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that',
+    // The controls and links: the closing prompt's status, a step said, links refused.
+    'status.word': 'waiting for a word (then it ends)',
+    'step.spoken': 'Halving {step} of {count}: the interval from {left} to {right}, its ' +
+      'midpoint {mid}, where f is {sign}; the {end} moves to the midpoint.',
+    'step.spoken.left': 'left end',
+    'step.spoken.right': 'right end',
+    'link.missing': 'The link was not typed: it gives no {end}, and the program reads two ' +
+      'ends. The program waits at its first prompt.',
+    'link.empty': 'The link was not typed: its {end} is empty. The program waits at its ' +
+      'first prompt.',
+    'link.encoding': 'The link was not typed: its {end} is percent-encoded, and its bytes are ' +
+      'not text in UTF-8. The program waits at its first prompt.',
+    'link.unused': 'The link’s {end}, “{typed}”, was not typed: the program had ended before ' +
+      'it read it.'
   },
   ja: {
     'title': 'nibunhou：ブラウザで動く二分法',
@@ -304,7 +318,21 @@ export const texts = {
     'legend.kept': '次の二等分で残す半分',
     'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
     'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中）',
-    'legend.lanes': 'f が +∞、−∞、NaN になるところの帯'
+    'legend.lanes': 'f が +∞、−∞、NaN になるところの帯',
+    // The controls and links: the closing prompt's status, a step said, links refused.
+    'status.word': '一語の入力待ち（入力すると終了します）',
+    'step.spoken': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 ' +
+      '{mid}、そこでの f は{sign}。{end}が中点に移ります。',
+    'step.spoken.left': '左端',
+    'step.spoken.right': '右端',
+    'link.missing': 'リンクは入力しませんでした。{end}がありません。プログラムは両端を読みます。' +
+      'プログラムは最初の入力待ちのままです。',
+    'link.empty': 'リンクは入力しませんでした。{end}が空です。プログラムは最初の入力待ちの' +
+      'ままです。',
+    'link.encoding': 'リンクは入力しませんでした。{end}のパーセントエンコードを UTF-8 の文字列' +
+      'として読めません。プログラムは最初の入力待ちのままです。',
+    'link.unused': 'リンクの{end}「{typed}」は入力しませんでした。それを読む前にプログラムが' +
+      '終了していました。'
   }
 };
 
