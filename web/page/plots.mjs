@@ -79,9 +79,11 @@ function layout() {
   o.y1 = y; y += gap;
   o.neg = y; y += lane + Math.round(fs * 0.3);
   o.strip = y; o.stripH = Math.round(fs * 0.9); y += o.stripH + Math.round(fs * 0.3);
-  // The ends on one row where two doubles of 24 characters fit, else on two.
+  // The ends, named, on one row where two doubles of 24 characters and the names fit, else on
+  // two.
   o.signY = y + fs; y += Math.round(fs * 1.5);
-  o.twoRows = 2 * textWidth('0'.repeat(24)) + 2 * fs > x1 - x0;
+  o.twoRows = 2 * textWidth('0'.repeat(24)) + textWidth(L.t('plot.left') + L.t('plot.right')) +
+    3 * fs > x1 - x0;
   o.endY = [y + fs, o.twoRows ? y + Math.round(fs * 2.4) : y + fs];
   y = o.endY[1] + Math.round(fs * 0.5);
   o.midY = y + fs; y += Math.round(fs * 1.5);
@@ -195,7 +197,69 @@ function drawFrame(svg, lay, s, kind) {
   }
 }
 
-// Marks, f's signs and the kept half.
+// Labels on one row in the order of their places x, each at .at, as near its place as the
+// others leave room, with pad between them and within the picture.
+function spread(chips, pad) {
+  chips.sort(function (p, q) { return p.x - q.x; });
+  for (var i = 0; i < chips.length; i++) {
+    var c = chips[i];
+    c.at = Math.max(c.x, 2 + c.w / 2);
+    if (i > 0) c.at = Math.max(c.at, chips[i - 1].at + chips[i - 1].w / 2 + pad + c.w / 2);
+  }
+  for (var j = chips.length - 1; j >= 0; j--) {
+    var limit = j === chips.length - 1 ? width - 2 - chips[j].w / 2
+      : chips[j + 1].at - chips[j + 1].w / 2 - pad - chips[j].w / 2;
+    chips[j].at = Math.min(chips[j].at, limit);
+  }
+}
+
+// The program's left and right ends named under the overview: beneath their marks, or with an
+// arrow at the side of the view beyond which they lie (an end that is not a number has none).
+function drawEndNames(layer, lay, s, r) {
+  var chips = [];
+  [['left', r.left], ['right', r.right]].forEach(function (e) {
+    var x = e[1], text = L.t('plot.' + e[0]);
+    if (x !== x) return;
+    if (x < s.lo) text = '← ' + text;
+    if (x > s.hi) text = text + ' →';
+    chips.push({ role: e[0], x: x < s.lo ? lay.x0 : x > s.hi ? lay.x1 : s.px(x), text: text,
+      w: textWidth(text) });
+  });
+  spread(chips, lay.fs);
+  chips.forEach(function (c) {
+    // (Held at an edge of the picture, a label is set against it, over its mark, which is nearer
+    // the edge than half the label.)
+    var atEdge = c.at + c.w / 2 >= width - 2 - 1e-6 ? 'end' : c.at - c.w / 2 <= 2 + 1e-6
+      ? 'start' : 'middle';
+    var x = atEdge === 'end' ? width - 2 : atEdge === 'start' ? 2 : c.at;
+    layer.appendChild(el('text', { x: fixed(x), y: lay.midY, 'class': 'tick end-name ' + atEdge,
+      'data-end': c.role }, c.text));
+  });
+}
+
+// The half the next halving keeps: its end that stays ('left' or 'right'), the side of the
+// midpoint it lies on, and its ends.
+function keptHalf(r, next) {
+  var stays = next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? 'left' : 'right';
+  var end = r[stays];
+  return { stays: stays, side: end < r.mid ? 'left' : 'right', lo: Math.min(r.mid, end),
+    hi: Math.max(r.mid, end) };
+}
+
+// Diagonal lines every `gap` units over the box x0..x1 by y0..y1, their places fixed to the
+// picture's, not to the box, so that a box that shrinks keeps the lines it still holds.
+function hatch(x0, x1, y0, y1, gap) {
+  var h = y1 - y0, d = [];
+  for (var c = Math.floor((x0 - h) / gap) * gap; c < x1; c += gap) {
+    var t0 = Math.max(0, x0 - c), t1 = Math.min(h, x1 - c);
+    if (t1 > t0) d.push('M' + fixed(c + t0) + ',' + fixed(y1 - t0) + 'L' + fixed(c + t1) + ',' +
+      fixed(y1 - t1));
+  }
+  return d.join('');
+}
+
+// Marks, f's signs and the kept half, clipped to the view, wherever it meets the view (whether
+// the midpoint is in it or not). Says whether the kept half is drawn.
 function drawStep(layers, lay, s, r, next, fAt, decimal) {
   var marks = [
     { role: 'left', x: r.left, hex: r.hex.left, f: fAt(r.left), name: L.t('plot.left') },
@@ -203,15 +267,19 @@ function drawStep(layers, lay, s, r, next, fAt, decimal) {
     { role: 'mid', x: r.mid, hex: r.hex.mid, f: r.fmid, name: L.t('plot.mid') }
   ];
   var inside = function (x) { return x >= Math.min(s.lo, s.hi) && x <= Math.max(s.lo, s.hi); };
-  if (next && inside(r.mid)) {
-    var end = next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? r.left : r.right;
-    var a = s.px(r.mid), b = isFinite(end) ? s.px(end) : end > r.mid ? lay.x1 : lay.x0;
-    a = Math.max(lay.x0, Math.min(lay.x1, a));
-    b = Math.max(lay.x0, Math.min(lay.x1, b));
-    if (a === a && b === b) {
-      layers.kept.appendChild(el('rect', { x: fixed(Math.min(a, b)), y: lay.y0,
-        width: fixed(Math.abs(b - a)), height: lay.y1 - lay.y0, 'class': 'kept',
-        'data-end': end === r.left ? 'left' : 'right' }));
+  var shaded = false;
+  if (next) {
+    var kept = keptHalf(r, next);
+    var lo = Math.max(kept.lo, s.lo), hi = Math.min(kept.hi, s.hi);
+    var a = s.px(lo), b = s.px(hi);
+    if (lo < hi && b > a) {
+      shaded = true;
+      var g = el('g', { 'class': 'kept-half', 'data-end': kept.stays });
+      g.appendChild(el('rect', { x: fixed(a), y: lay.y0, width: fixed(b - a),
+        height: lay.y1 - lay.y0, 'class': 'kept', 'data-end': kept.stays }));
+      g.appendChild(el('path', { 'class': 'kept-hatch',
+        d: hatch(a, b, lay.y0, lay.y1, Math.round(lay.fs * 0.8)) }));
+      layers.kept.appendChild(g);
     }
   }
   var chips = [];
@@ -233,23 +301,12 @@ function drawStep(layers, lay, s, r, next, fAt, decimal) {
     }
     layers.marks.appendChild(g);
   });
-  // The signs in order, each as near its mark as the others leave room.
-  chips.sort(function (p, q) { return p.x - q.x; });
-  var pad = lay.fs * 0.5;
-  for (var i = 0; i < chips.length; i++) {
-    var c = chips[i];
-    c.at = Math.max(c.x, 2 + c.w / 2);
-    if (i > 0) c.at = Math.max(c.at, chips[i - 1].at + chips[i - 1].w / 2 + pad + c.w / 2);
-  }
-  for (var j = chips.length - 1; j >= 0; j--) {
-    var limit = j === chips.length - 1 ? width - 2 - chips[j].w / 2
-      : chips[j + 1].at - chips[j + 1].w / 2 - pad - chips[j].w / 2;
-    chips[j].at = Math.min(chips[j].at, limit);
-  }
+  spread(chips, lay.fs * 0.5);
   chips.forEach(function (c) {
     layers.signs.appendChild(el('text', { x: fixed(c.at), y: lay.signY,
       'class': 'tick middle sign ' + c.role, 'data-mark': c.role }, c.text));
   });
+  return shaded;
 }
 
 // The overview's view: the first interval if f is finite at its ends; else the first of the
@@ -430,12 +487,14 @@ function stepOverview(o, step, fAt, decimal) {
   put(o.current, 'width', placed ? last.getAttribute('width') : 0);
   var r = o.rows[step];
   var fresh = layersOf();
-  drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
+  var shaded = drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
+  drawEndNames(fresh.signs, o.lay, o.s, r);
   Object.keys(fresh).forEach(function (name) { adopt(o.layers[name], fresh[name]); });
   put(overview, 'data-shown', step + 1);
   put(overview, 'aria-label', L.t('plot.overview-description', {
     lo: decimal(o.view.lo), hi: decimal(o.view.hi), n: step + 1, left: decimal(r.left),
     right: decimal(r.right) }));
+  return shaded;
 }
 
 // The zoom, drawn out of the document and put in where it is another picture: its attributes
@@ -443,12 +502,13 @@ function stepOverview(o, step, fAt, decimal) {
 var zoomOwn = Array.prototype.map.call(zoom.attributes, function (a) { return a.name; });
 function drawZoom(rows, step, fAt, decimal) {
   var fresh = document.createElementNS(SVG, 'svg');
-  drawZoomIn(fresh, rows, step, fAt, decimal);
+  var shaded = drawZoomIn(fresh, rows, step, fAt, decimal);
   Array.prototype.slice.call(zoom.attributes).forEach(function (a) {
     if (!fresh.hasAttribute(a.name) && zoomOwn.indexOf(a.name) < 0) zoom.removeAttribute(a.name);
   });
   Array.prototype.forEach.call(fresh.attributes, function (a) { put(zoom, a.name, a.value); });
   adopt(zoom, fresh);
+  return shaded;
 }
 function drawZoomIn(picture, rows, step, fAt, decimal) {
   var r = rows[step];
@@ -474,7 +534,7 @@ function drawZoomIn(picture, rows, step, fAt, decimal) {
     picture.appendChild(layers.marks);
     picture.setAttribute('aria-label', L.t('plot.undrawable', { left: decimal(r.left),
       right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid) }));
-    return;
+    return false;
   }
   var s = scale(lay, lo, hi, fAt, [r.fmid]);
   picture.setAttribute('data-lo', String(lo));
@@ -485,7 +545,7 @@ function drawZoomIn(picture, rows, step, fAt, decimal) {
     height: lay.stripH, 'class': 'interval current-interval' }));
   picture.appendChild(layers.marks);
   picture.appendChild(layers.signs);
-  drawStep(layers, lay, s, r, rows[step + 1], fAt, decimal);
+  var shaded = drawStep(layers, lay, s, r, rows[step + 1], fAt, decimal);
   // Magnification: pixels per unit of x against the overview's.
   if (run && run.view.kind !== 'window') {
     var m = Math.log2(s.perHalf / run.s.perHalf);
@@ -497,30 +557,44 @@ function drawZoomIn(picture, rows, step, fAt, decimal) {
     picture.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end magnification' },
       text));
   }
-  picture.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick' },
-    decimal(lo)));
-  picture.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end' }, decimal(hi)));
+  // Each end named as the program names it: the left end is on the right where the ends are
+  // reversed.
+  var atLo = r.left === lo ? 'left' : 'right', atHi = atLo === 'left' ? 'right' : 'left';
+  picture.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick end-label',
+    'data-end': atLo }, L.t('plot.' + atLo) + ' ' + decimal(lo)));
+  picture.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end end-label',
+    'data-end': atHi }, L.t('plot.' + atHi) + ' ' + decimal(hi)));
   var midText = L.t('plot.mid') + ' ' + decimal(r.mid);
   var half = textWidth(midText) / 2;
   picture.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half,
     s.px(r.mid)))), y: lay.midY, 'class': 'tick middle' }, midText));
   picture.setAttribute('aria-label', L.t('plot.description', { lo: decimal(lo), hi: decimal(hi),
     mid: decimal(r.mid), fmid: decimal(r.fmid) }));
+  return shaded;
 }
 
-// Unseen beside the caption, its longest form keeps its height.
-function writeCaption(rows, step, decimal) {
+// The caption says which half is kept and, where a picture shades it, that it is shaded and
+// on which side of the midpoint. Unseen beside it, its longest form keeps its height.
+function writeCaption(rows, step, decimal, shaded) {
   var r = rows[step];
   var next = rows[step + 1];
-  var key = !next ? 'caption.last' : next.hex.left === r.hex.left &&
-    next.hex.right === r.hex.mid ? 'caption.next-left' : 'caption.next-right';
+  var kept = next && keptHalf(r, next);
+  var key = !next ? 'caption.last' : 'caption.next-' + kept.stays;
+  var how = { key: shaded ? 'caption.shaded-' + kept.side : 'caption.unshaded' };
   L.set(caption, 'caption', { step: step + 1, count: rows.length, left: decimal(r.left),
-    right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid), next: { key: key } });
-  var longest = ['caption.next-left', 'caption.next-right', 'caption.last']
-    .sort(function (a, b) { return L.t(b).length - L.t(a).length; })[0];
+    right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid),
+    next: { key: key, args: { shaded: how } } });
+  var longest = { key: 'caption.last' }, most = L.t('caption', { next: longest }).length;
+  ['left', 'right'].forEach(function (end) {
+    ['caption.shaded-left', 'caption.shaded-right', 'caption.unshaded'].forEach(function (k) {
+      var next = { key: 'caption.next-' + end, args: { shaded: { key: k } } };
+      var n = L.t('caption', { next: next }).length;
+      if (n > most) { most = n; longest = next; }
+    });
+  });
   var wide = '8'.repeat(25);
   L.set(room, 'caption', { step: rows.length, count: rows.length, left: wide, right: wide,
-    mid: wide, fmid: wide, next: { key: longest } });
+    mid: wide, fmid: wide, next: longest });
 }
 
 function measure() {
@@ -546,9 +620,9 @@ function draw(rows, step, getF) {
   var fAt = getF();
   var key = width + ' ' + font + ' ' + L.language();
   if (!run || run.rows !== rows || run.key !== key) run = drawOverview(rows, fAt, decimal);
-  stepOverview(run, step, fAt, decimal);
-  drawZoom(rows, step, fAt, decimal);
-  writeCaption(rows, step, decimal);
+  var shaded = stepOverview(run, step, fAt, decimal);
+  shaded = drawZoom(rows, step, fAt, decimal) || shaded;
+  writeCaption(rows, step, decimal, shaded);
 }
 
 export { measure, draw };
