@@ -336,9 +336,10 @@ function rgba(text) {
   const p = m[1].split(/[\s,/]+/).filter((v) => v !== '').map(Number);
   return [p[0], p[1], p[2], p.length > 3 ? p[3] : 1];
 }
-// paint ({ colour, alpha }) laid over the opaque colour under it.
+// paint ({ colour, alpha }) laid over the opaque colour under it (under itself, where there is
+// no paint).
 function over(paint, under) {
-  const c = rgba(paint.colour);
+  const c = paint && rgba(paint.colour);
   if (!c) return under;
   const a = c[3] * paint.alpha;
   return [0, 1, 2].map((i) => c[i] * a + under[i] * (1 - a)).concat([1]);
