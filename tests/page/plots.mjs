@@ -121,7 +121,7 @@ const snapshot = `(() => {
         x: n(b, 'x'), width: n(b, 'width'), placed: b.dataset.placed, tagged: b.nibunhouTag === 1,
         inNested: b.parentNode.classList.contains('nested') })),
       fixed: [...svg.children].filter((c) => !c.matches('.layer-kept, .layer-marks, ' +
-        '.layer-signs, .nested, .current-interval')).map((c) => c.outerHTML).join(''),
+        '.layer-signs, .layer-names, .nested, .current-interval')).map((c) => c.outerHTML).join(''),
     };
   };
   const caption = ${byId('search-caption')};

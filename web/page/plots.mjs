@@ -415,7 +415,9 @@ function adopt(live, fresh) {
 
 function layersOf() {
   var layers = {};
-  ['kept', 'marks', 'signs'].forEach(function (name) {
+  // (The ends' names in a group of their own: a group's box spans its children, and one over the
+  // ticks between them would leave accessibility checkers unable to tell what the ticks stand on.)
+  ['kept', 'marks', 'signs', 'names'].forEach(function (name) {
     layers[name] = el('g', { 'class': 'layer-' + name });
   });
   return layers;
@@ -444,6 +446,7 @@ function drawOverview(rows, fAt, decimal) {
   overview.appendChild(current);
   overview.appendChild(layers.marks);
   overview.appendChild(layers.signs);
+  overview.appendChild(layers.names);
   var r0 = rows[0];
   L.set(viewNote, 'plot.view.' + view.kind, { left: decimal(r0.left), right: decimal(r0.right),
     fl: decimal(fAt(r0.left)), fr: decimal(fAt(r0.right)), k: view.step, lo: decimal(view.lo),
@@ -488,7 +491,7 @@ function stepOverview(o, step, fAt, decimal) {
   var r = o.rows[step];
   var fresh = layersOf();
   var shaded = drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
-  drawEndNames(fresh.signs, o.lay, o.s, r);
+  drawEndNames(fresh.names, o.lay, o.s, r);
   Object.keys(fresh).forEach(function (name) { adopt(o.layers[name], fresh[name]); });
   put(overview, 'data-shown', step + 1);
   put(overview, 'aria-label', L.t('plot.overview-description', {
