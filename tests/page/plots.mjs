@@ -357,13 +357,18 @@ function ratio(p, q) {
 // The contrasts that a projector needs, each at least 3:1: the kept half's hatching against the
 // background and the shading it is drawn on, the lanes' edges against the background and the
 // lanes, the marks in the lanes against the lanes, the bar of the interval shown against the
-// strip and the background, in both pictures, and the earlier bars' outlines against the strip.
+// strip and the background, in both pictures, and the earlier bars' outlines against the strip;
+// both of these also against a hundred earlier bars drawn over each other (whose fills, were
+// they tinted, would add up to a band of one colour).
 function contrastProblems(what, c) {
   const bg = rgba(c.background);
   const problems = [];
   if (!bg || bg[3] !== 1) return { problems: [`${what}: the plot's background ${c.background}`], seen: [] };
   const strip = over(c.strip, bg);
   const lane = over(c.lane, bg);
+  // A hundred earlier bars over each other, as a wide run draws them.
+  let stacked = strip;
+  for (let i = 0; i < 100; i++) stacked = over(c.earlierFill, stacked);
   const pairs = [
     ['the kept half\u2019s hatching, on the background', c.hatch, bg],
     ['the kept half\u2019s hatching, on its shading', c.hatch, over(c.kept, bg)],
@@ -374,6 +379,8 @@ function contrastProblems(what, c) {
     ['the bar of the interval shown, on the background', c.current, bg],
     ['the zoom\u2019s bar of the interval shown, on the background', c.zoomCurrent, bg],
     ['the earlier bars\u2019 outlines, on the strip', c.earlier, over(c.earlierFill, strip)],
+    ['the earlier bars\u2019 outlines, on a hundred of them', c.earlier, stacked],
+    ['the bar of the interval shown, on a hundred earlier bars', c.current, stacked],
     ['the earlier bars\u2019 outlines, on the background', c.earlier, bg],
     ...c.laneMarks.map((m) => ['a mark in a lane, on the lane', m, lane]),
   ];
