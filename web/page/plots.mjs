@@ -1,9 +1,12 @@
 // The plots of the search: #search-overview, f on one scale for the whole run with a bar
 // (data-step="k") for each interval so far, and #search-zoom, f over the interval shown; their
 // note (#search-view-note) and caption (#search-caption). Drawn from the program's own f
-// (nibunhou_f) and halvings; nothing of the search is worked out here.
+// (nibunhou_f) and halvings; nothing of the search is worked out here. And #search-widths: the
+// width after each halving against the halving, on a log scale, with the program's tolerance,
+// a mark (data-step="k") for each halving so far.
 import { L } from './i18n.mjs';
-import { decimal } from './numbers.mjs';
+import { decimal, powerOfTen, widthText } from './numbers.mjs';
+import { tolerance } from './program.mjs';
 
 
 var SVG = 'http://www.w3.org/2000/svg';
@@ -15,8 +18,10 @@ var zoom = document.getElementById('search-zoom');
 var caption = document.getElementById('search-caption');
 var room = document.getElementById('search-caption-room');
 var viewNote = document.getElementById('search-view-note');
+var widthsPlot = document.getElementById('search-widths');
 
 var width = 600;  // CSS pixels, at one SVG unit each
+var widthsWidth = 600;  // the widths' picture's
 var font = 12;
 var run = null;   // the overview of the run shown
 
@@ -600,20 +605,149 @@ function writeCaption(rows, step, decimal, shaded) {
     mid: wide, fmid: wide, next: longest });
 }
 
+// ---- #search-widths -----------------------------------------------------------------------
+
+// Rows of the widths' picture from the top.
+function widthsLayout() {
+  var fs = font;
+  var o = { fs: fs, x0: Math.round(fs * 4.6), x1: widthsWidth - Math.round(fs * 1.2) };
+  o.titleY = Math.round(fs * 1.15);
+  o.y0 = Math.round(fs * 2);
+  o.y1 = o.y0 + Math.round(Math.max(8 * fs, Math.min(16 * fs, (o.x1 - o.x0) * 0.3)));
+  o.tickY = o.y1 + Math.round(fs * 1.4);
+  o.height = o.tickY + Math.round(fs * 0.5);
+  return o;
+}
+
+// log2 of the width before the first halving (k 0: twice its half where the width is beyond the
+// doubles) and after each halving k, as the program holds them.
+function widthLogs(rows) {
+  var r0 = rows[0];
+  var logs = [isFinite(r0.width) ? Math.log2(r0.width) : Math.log2(r0.half) + 1];
+  for (var k = 0; k < rows.length; k++) logs.push(Math.log2(rows[k].after));
+  return logs;
+}
+
+// Drawn once per run, width, font and language: the frame, the decades, the tolerance's line and
+// the width typed; the marks of the halvings are put in step by step (stepWidths).
+function drawWidths(rows) {
+  var lay = widthsLayout(), fs = lay.fs;
+  var logs = widthLogs(rows);
+  var tol = tolerance();
+  var finite = logs.filter(isFinite);
+  var o = { rows: rows, marks: [], shown: 0, layer: el('g', { 'class': 'width-marks' }),
+    current: el('circle', { 'class': 'width-current', r: fixed(fs * 0.5), cx: -99, cy: -99 }),
+    key: widthsWidth + ' ' + font + ' ' + L.language() };
+  widthsPlot.replaceChildren();
+  widthsPlot.setAttribute('width', widthsWidth);
+  widthsPlot.setAttribute('height', lay.height);
+  widthsPlot.setAttribute('viewBox', '0 0 ' + widthsWidth + ' ' + lay.height);
+  widthsPlot.appendChild(el('rect', { x: lay.x0, y: lay.y0, width: lay.x1 - lay.x0,
+    height: lay.y1 - lay.y0, 'class': 'frame' }));
+  widthsPlot.appendChild(el('text', { x: 4, y: lay.titleY, 'class': 'axis' }, L.t('widths.y')));
+  widthsPlot.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end' },
+    L.t('widths.x')));
+  var n = rows.length;
+  var lo = Math.min.apply(null, finite.concat([Math.log2(tol)]));
+  var hi = Math.max.apply(null, finite.concat([Math.log2(tol)]));
+  var pad = Math.max(1, (hi - lo) * 0.06);
+  lo -= pad;
+  hi += pad;
+  var px = function (k) { return lay.x0 + (lay.x1 - lay.x0) * k / n; };
+  var py = function (l) { return lay.y1 - (lay.y1 - lay.y0) * (l - lo) / (hi - lo); };
+  widthsPlot.setAttribute('data-log-lo', String(lo));
+  widthsPlot.setAttribute('data-log-hi', String(hi));
+  widthsPlot.setAttribute('data-count', n);
+  // Decades, as many as leave room, none on the tolerance's line.
+  var ten = Math.log2(10);
+  var room = Math.max(2, Math.floor((lay.y1 - lay.y0) / (2 * fs)));
+  var every = Math.max(1, Math.ceil(((hi - lo) / ten) / room));
+  var tolY = py(Math.log2(tol));
+  for (var e = Math.ceil(lo / ten / every) * every; e * ten <= hi; e += every) {
+    var y = py(e * ten);
+    if (Math.abs(y - tolY) < 1.3 * fs) continue;
+    widthsPlot.appendChild(el('line', { x1: lay.x0 - 4, x2: lay.x1, y1: fixed(y), y2: fixed(y),
+      'class': 'grid' }));
+    widthsPlot.appendChild(el('text', { x: lay.x0 - 8, y: fixed(y + 0.35 * fs),
+      'class': 'tick end' }, e === 0 ? '1' : '10' + String(e).split('').map(function (d) {
+      return superscript[d];
+    }).join('')));
+  }
+  widthsPlot.appendChild(el('line', { x1: lay.x0 - 4, x2: lay.x1, y1: fixed(tolY), y2: fixed(tolY),
+    'class': 'tolerance' }));
+  widthsPlot.appendChild(el('text', { x: lay.x0 - 8, y: fixed(tolY + 0.35 * fs),
+    'class': 'tick end tolerance-label' }, powerOfTen(tol)));
+  // Halvings along x.
+  var widest = textWidth(String(n)) + 2 * fs;
+  ticks(0, n, Math.min(10, Math.max(2, Math.floor((lay.x1 - lay.x0) / widest))))
+    .forEach(function (k) {
+    if (k !== Math.round(k)) return;
+    var x = px(k), t = String(k), half = textWidth(t) / 2;
+    widthsPlot.appendChild(el('line', { x1: fixed(x), x2: fixed(x), y1: lay.y1, y2: lay.y1 + 4,
+      'class': 'zero' }));
+    widthsPlot.appendChild(el('text', { x: fixed(Math.min(widthsWidth - 2 - half,
+      Math.max(2 + half, x))), y: lay.tickY, 'class': 'tick middle' }, t));
+  });
+  if (!finite.length) {
+    widthsPlot.appendChild(el('text', { x: lay.x0 + fs, y: lay.y0 + 1.5 * fs, 'class': 'note' },
+      L.t('widths.none')));
+  }
+  // The width typed, and the marks' markup, each made once.
+  if (isFinite(logs[0])) {
+    var start = el('circle', { 'class': 'width-start', 'data-start': 'yes', cx: fixed(px(0)),
+      cy: fixed(py(logs[0])), r: fixed(fs * 0.3) });
+    start.appendChild(el('title', {}, L.t('widths.start', { w: widthText(rows[0].width,
+      rows[0].half) })));
+    widthsPlot.appendChild(start);
+  }
+  for (var k = 1; k <= n; k++) {
+    o.marks.push(isFinite(logs[k]) ? '<circle class="width-mark" data-step="' + k + '" cx="' +
+      fixed(px(k)) + '" cy="' + fixed(py(logs[k])) + '" r="' + fixed(fs * 0.25) + '"/>' : '');
+  }
+  widthsPlot.appendChild(o.layer);
+  widthsPlot.appendChild(o.current);
+  o.tolerance = powerOfTen(tol);
+  return o;
+}
+
+// The marks of halvings 1 to step + 1, the others taken out; the one shown ringed.
+function stepWidths(o, step) {
+  var want = step + 1;
+  if (o.shown > want) {
+    var keep = o.marks.slice(0, want).filter(Boolean).length;
+    if (keep === 0) o.layer.replaceChildren();
+    else keepFirst(o.layer, keep);
+  } else if (o.shown < want) {
+    o.layer.insertAdjacentHTML('beforeend', o.marks.slice(o.shown, want).join(''));
+  }
+  o.shown = want;
+  var mark = o.marks[step] ? o.layer.lastChild : null;
+  put(o.current, 'cx', mark ? mark.getAttribute('cx') : -99);
+  put(o.current, 'cy', mark ? mark.getAttribute('cy') : -99);
+  put(widthsPlot, 'data-shown', want);
+  put(widthsPlot, 'aria-label', L.t('widths.description', { k: want, n: o.rows.length,
+    w: decimal(o.rows[step].after), tol: o.tolerance }));
+}
+var widthsRun = null;
+
 function measure() {
   width = Math.max(240, Math.floor(overview.parentNode.clientWidth || 600));
+  widthsWidth = Math.max(240, Math.floor(widthsPlot.parentNode.clientWidth || 600));
   font = parseFloat(getComputedStyle(overview).fontSize) || 12;
 }
 // Drawn again when the sizes change (presentation mode).
 var last = null;
 function again() {
-  var was = width + ' ' + font;
+  var was = width + ' ' + widthsWidth + ' ' + font;
   if (!last || !zoom.getClientRects().length) return;
   measure();
-  if (was !== width + ' ' + font) draw.apply(null, last);
+  if (was !== width + ' ' + widthsWidth + ' ' + font) draw.apply(null, last);
 }
 var later = function () { requestAnimationFrame(again); };
-if (window.ResizeObserver) new ResizeObserver(later).observe(overview.parentNode);
+if (window.ResizeObserver) {
+  new ResizeObserver(later).observe(overview.parentNode);
+  new ResizeObserver(later).observe(widthsPlot.parentNode);
+}
 new MutationObserver(later).observe(
   document.documentElement, { attributes: true, attributeFilter: ['data-view', 'style', 'class'] });
 
@@ -626,13 +760,17 @@ function draw(rows, step, getF) {
   var shaded = stepOverview(run, step, fAt, decimal);
   shaded = drawZoom(rows, step, fAt, decimal) || shaded;
   writeCaption(rows, step, decimal, shaded);
+  if (!widthsRun || widthsRun.rows !== rows ||
+    widthsRun.key !== widthsWidth + ' ' + font + ' ' + L.language()) widthsRun = drawWidths(rows);
+  stepWidths(widthsRun, step);
 }
 
 export { measure, draw };
 
 // The plots emptied, before a run has ended.
 export function clearPlots() {
-  run = last = null;
+  run = last = widthsRun = null;
   overview.replaceChildren();
   zoom.replaceChildren();
+  widthsPlot.replaceChildren();
 }

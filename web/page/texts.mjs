@@ -163,7 +163,14 @@ export const texts = {
     'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
     'legend.intervals': 'the intervals so far, each within the one before: the one shown ' +
       'filled, the earlier outlined',
-    'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that'
+    'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that',
+    'plot.widths': 'The width after each halving, on a log scale',
+    'widths.y': 'width',
+    'widths.x': 'halving',
+    'widths.start': 'the width before the first halving, {w}',
+    'widths.none': 'No width of this run is a number to draw.',
+    'widths.description': 'The width after each halving, on a log scale, to halving {k} of ' +
+      '{n}: {w}. The search stops below {tol}.'
   },
   ja: {
     'title': 'nibunhou：ブラウザで動く二分法',
@@ -312,7 +319,14 @@ export const texts = {
     'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
     'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中。表示中の区間は塗りつぶし、' +
       'それより前は枠線）',
-    'legend.lanes': 'f が +∞、−∞、NaN になるところの帯'
+    'legend.lanes': 'f が +∞、−∞、NaN になるところの帯',
+    'plot.widths': '各二等分の後の幅（対数目盛り）',
+    'widths.y': '幅',
+    'widths.x': '二等分の回数',
+    'widths.start': '最初の二等分の前の幅 {w}',
+    'widths.none': 'この実行の幅はどれも数ではないため描けません。',
+    'widths.description': '各二等分の後の幅（対数目盛り）。{n} 回中 {k} 回目まで：{w}。{tol} ' +
+      'を下回ると探索は止まります。'
   }
 };
 
