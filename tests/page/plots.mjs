@@ -66,8 +66,10 @@ const same = (a, b) => (Number.isNaN(a) ? Number.isNaN(b) : bitsOf(a) === bitsOf
 // The halvings of a run on `input`: left, right, midpoint and f there.
 function halvings(input) {
   return runModule(program, input).halvings.map(({ bits }) => {
-    const [left, right, mid, fmid] = bits.map(doubleOf);
-    return { left, right, mid, fmid, lo: Math.min(left, right), hi: Math.max(left, right) };
+    const [left, right, mid, fmid, width, half] = bits.map(doubleOf);
+    const after = doubleOf(bits[10]);
+    return { left, right, mid, fmid, width, half, after, lo: Math.min(left, right),
+      hi: Math.max(left, right) };
   });
 }
 const signOf = (v) => (Number.isNaN(v) ? 'NaN' : v > 0 ? '+' : v < 0 ? '\u2212' : '0');
@@ -125,8 +127,23 @@ const snapshot = `(() => {
     };
   };
   const caption = ${byId('search-caption')};
+  const w = ${byId('search-widths')};
+  const circle = (c) => c && { cx: n(c, 'cx'), cy: n(c, 'cy') };
+  const wFrame = w.querySelector('.frame');
+  const widths = { attrs: Object.fromEntries([...w.attributes].filter((a) => a.name.startsWith('data-'))
+      .map((a) => [a.name.slice(5), a.value])),
+    frame: wFrame && { x: n(wFrame, 'x'), y: n(wFrame, 'y'), width: n(wFrame, 'width'),
+      height: n(wFrame, 'height') },
+    marks: [...w.querySelectorAll('[data-step]')].map((c) => ({ k: n(c, 'data-step'), ...circle(c),
+      shown: c.getBoundingClientRect().width > 0 })),
+    start: circle(w.querySelector('[data-start]')), current: circle(w.querySelector('.width-current')),
+    tolerance: n(w.querySelector('line.tolerance'), 'y1'),
+    toleranceText: (w.querySelector('.tolerance-label') || {}).textContent,
+    texts: [...w.querySelectorAll('text')].map((t) => ({ text: t.textContent, box: box(t),
+      size: parseFloat(getComputedStyle(t).fontSize) })), box: box(w) };
   // (The samples as text: WebDriver gives an infinity back as null.)
-  return { overview: read(${byId('search-overview')}), zoom: read(${byId('search-zoom')}),
+  return { overview: read(${byId('search-overview')}), zoom: read(${byId('search-zoom')}), widths,
+    reasonArgs: ${byId('search-reason')}.getAttribute('data-i18n-args'),
     caption: caption.textContent, captionHeight: caption.getBoundingClientRect().height,
     stepsTop: ${byId('steps')}.getBoundingClientRect().top + scrollY,
     font: getComputedStyle(${byId('search-overview')}).getPropertyValue('--plot-font') };
@@ -249,6 +266,59 @@ function overlapProblems(what, view) {
     }
   }
   return problems.slice(0, 6);
+}
+
+// The widths' picture at step k of rows (the program's halvings): a mark for each halving from
+// 1 to k and no other, each at (k, log2 of the width after it, as the program holds it) on the
+// picture's scale (its frame over halvings 0..n and data-log-lo..data-log-hi), within the frame;
+// the width before the first at halving 0, beyond the doubles as the program holds it (twice its
+// half); the one shown ringed; the tolerance's line where its label (the reason's own tolerance)
+// says, the last halving's width below it and every other above. On a log scale each halving is
+// one step of the same height down: a straight line.
+function widthsProblems(what, w, rows, k, tolText) {
+  const problems = [];
+  const n = rows.length;
+  const f = w.frame;
+  const lo = Number(w.attrs['log-lo']);
+  const hi = Number(w.attrs['log-hi']);
+  const px = (j) => f.x + f.width * j / n;
+  const py = (l) => f.y + f.height - f.height * (l - lo) / (hi - lo);
+  const log0 = Number.isFinite(rows[0].width) ? Math.log2(rows[0].width) : Math.log2(rows[0].half) + 1;
+  if (!f || w.attrs.count !== String(n)) return [`${what}: the widths' picture ${show(w.attrs)}`];
+  if (w.marks.length !== k || w.marks.some((m, i) => m.k !== i + 1 || !m.shown)) {
+    problems.push(`${what}: marks ${show(w.marks.map((m) => m.k).slice(0, 12))}${w.marks.length > 12 ? '...' : ''} (${w.marks.length}), expected 1 to ${k}`);
+  }
+  const inFrame = (c) => c.cx >= f.x - 0.01 && c.cx <= f.x + f.width + 0.01 && c.cy >= f.y - 0.01 &&
+    c.cy <= f.y + f.height + 0.01;
+  for (const m of w.marks.slice(0, k)) {
+    const l = Math.log2(rows[m.k - 1].after);
+    if (Math.abs(m.cx - px(m.k)) > 0.01 || Math.abs(m.cy - py(l)) > 0.01 || !inFrame(m)) {
+      if (problems.length < 6) problems.push(`${what}: halving ${m.k}'s mark at ${m.cx}, ${m.cy}; its width ${rows[m.k - 1].after} at ${px(m.k)}, ${py(l)}`);
+    }
+  }
+  const steps = w.marks.slice(1, k).map((m, i) => m.cy - w.marks[i].cy);
+  if (steps.length && steps.some((d) => Math.abs(d - steps[0]) > 0.01 || !(d > 0))) {
+    problems.push(`${what}: the marks not in a straight line down: steps of ${[...new Set(steps.map((d) => d.toFixed(3)))].slice(0, 5)}`);
+  }
+  if (!w.start || Math.abs(w.start.cx - px(0)) > 0.01 || Math.abs(w.start.cy - py(log0)) > 0.01 ||
+    !inFrame(w.start)) {
+    problems.push(`${what}: the width before the first halving at ${show(w.start)}, expected ${px(0)}, ${py(log0)} (log2 ${log0})`);
+  }
+  const cur = w.marks[k - 1];
+  if (!cur || !w.current || w.current.cx !== cur.cx || w.current.cy !== cur.cy) {
+    problems.push(`${what}: the ring at ${show(w.current)}, halving ${k}'s mark at ${show(cur)}`);
+  }
+  const digits = { '\u207b': '-', '\u2070': '0', '\u00b9': '1', '\u00b2': '2', '\u00b3': '3',
+    '\u2074': '4', '\u2075': '5', '\u2076': '6', '\u2077': '7', '\u2078': '8', '\u2079': '9' };
+  const e = /^10([\u207b\u2070-\u2079\u00b2\u00b3\u00b9]+)$/.exec(w.toleranceText || '');
+  const tol = e && Number(`1e${[...e[1]].map((c) => digits[c]).join('')}`);
+  if (!e || w.toleranceText !== tolText || Math.abs(w.tolerance - py(Math.log2(tol))) > 0.01) {
+    problems.push(`${what}: the tolerance's line at ${w.tolerance}, labelled ${show(w.toleranceText)}; the reason's ${show(tolText)}`);
+  } else {
+    const under = rows.map((r, i) => (Math.log2(r.after) < Math.log2(tol) ? i + 1 : 0)).filter(Boolean);
+    if (under.join() !== String(n)) problems.push(`${what}: the widths below ${tol} at halvings ${under}, not the last alone`);
+  }
+  return problems;
 }
 
 // The program's left and right ends named on a picture (names: the page's texts): each label
@@ -423,7 +493,8 @@ async function snapOf(engine) {
 }
 
 // A wide run, at steps taken through the whole of it: at each, the kept half shaded in both
-// pictures, clipped to the view, and nowhere else (stepProblems); and the colours of the second
+// pictures, clipped to the view, and nowhere else (stepProblems), and the widths' picture
+// (widthsProblems: the first width beyond the doubles, for -1.7e308 and 1.7e308); and the colours of the second
 // step, where the kept half covers the overview, against the background (contrastProblems).
 // The problems, the steps taken and the contrasts seen.
 async function wideRun(engine, input, what) {
@@ -442,7 +513,16 @@ async function wideRun(engine, input, what) {
     problems.push(...stepProblems(`${what}, step ${k}, overview`, p.overview, want[k - 1], want[k]),
       ...stepProblems(`${what}, step ${k}, zoom`, p.zoom, want[k - 1], want[k]));
     if (k < n && p.overview.kept && p.zoom.kept) shaded += 1;
+    problems.push(...widthsProblems(`${what}, step ${k}, widths`, p.widths, want, k,
+      JSON.parse(p.reasonArgs).tolerance));
     if (k === 2) colours = await engine.evaluate(drawnColours);
+  }
+  // And back: the marks after the step shown taken out.
+  for (const k of [3, 1]) {
+    await engine.evaluate(`(nibunhouSearch.select(${k}), true)`);
+    const p = await snapOf(engine);
+    problems.push(...widthsProblems(`${what}, back at step ${k}, widths`, p.widths, want, k,
+      JSON.parse(p.reasonArgs).tolerance));
   }
   if (shaded !== steps.length - 1) problems.push(`${what}: shaded in both pictures at ${shaded} of the ${steps.length - 1} steps before the last`);
   const c = colours ? contrastProblems(what, colours) : { problems: [`${what}: no second step`], seen: [] };
@@ -502,6 +582,7 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
     const names = { left: texts.en['plot.left'], right: texts.en['plot.right'] };
     const captionProblems = [];
     const labelProblems = [];
+    const widthProblems = [];
     const problems = [];
     const zoomProblems = [];
     const shadeProblems = [];
@@ -559,6 +640,8 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
         zeroProblems.push(`step ${k}: the zoom's samples from ${z.samples[0][0]}`);
       }
       captionProblems.push(...captionSideProblems(`0 5, step ${k}`, p, texts.en, k === rows.length));
+      widthProblems.push(...widthsProblems(`0 5, step ${k}`, p.widths, rows, k,
+        JSON.parse(p.reasonArgs).tolerance));
       if (k === 1 || k === rows.length) {
         labelProblems.push(...endLabelProblems(`0 5, step ${k}, overview`, o, names, k === 1, r),
           ...endLabelProblems(`0 5, step ${k}, zoom`, z, names, true, r));
@@ -585,6 +668,8 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
       captionProblems.slice(0, 4).join('\n  '));
     check(labelProblems.length === 0, `${name}: 0 and 5: each picture names the left end and the right end at their marks, at the first and the last step`,
       labelProblems.slice(0, 6).join('\n  '));
+    check(widthProblems.length === 0, `${name}: 0 and 5: the widths on a log scale, a mark for each halving so far at the program's width, in a straight line down, the tolerance's line between the last two, at every step`,
+      widthProblems.slice(0, 6).join('\n  '));
 
     // The legend, and the colours through the palette.
     const legend = await engine.evaluate(`(() => {
@@ -719,10 +804,15 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
     await run('nan 5 q');
     const nanFirst = await snap();
     const nanProblems = captionSideProblems('nan 5, step 1', nanFirst, texts.en, false);
+    // No width to draw: no mark, and a note that says so.
+    if (nanFirst.widths.marks.length || nanFirst.widths.start ||
+      !nanFirst.widths.texts.some((t) => t.text === texts.en['widths.none'])) {
+      nanProblems.push(`the widths: ${nanFirst.widths.marks.length} marks, start ${show(nanFirst.widths.start)}, texts ${show(nanFirst.widths.texts.map((t) => t.text))}`);
+    }
     await engine.click('#step-last');
     nanProblems.push(...captionSideProblems('nan 5, step 2000', await snap(), texts.en, true));
     check(nanProblems.length === 0 && !nanFirst.overview.kept && !nanFirst.zoom.kept,
-      `${name}: nan and 5: nothing shaded, and the caption says that no picture can draw the kept half`,
+      `${name}: nan and 5: nothing shaded, and the caption says that no picture can draw the kept half; no width marked, and the widths' picture says why`,
       nanProblems.join('\n  '));
     const count = async () => engine.evaluate(`(() => { const b = ${byId('search-overview')}
       .querySelectorAll('[data-step]'); return { n: b.length, last: b.length &&
@@ -754,7 +844,7 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
           if (!near(p.captionHeight, first.captionHeight) || !near(p.stepsTop, first.stepsTop)) {
             wProblems.push(`${width} px, ${input}: the caption ${first.captionHeight} px high at the first step, ${p.captionHeight} at the last; the steps at ${first.stepsTop}, ${p.stepsTop}`);
           }
-          for (const v of ['overview', 'zoom']) {
+          for (const v of ['overview', 'zoom', 'widths']) {
             wProblems.push(...overlapProblems(`${width} px, ${input}, ${at} step, ${v}`, p[v]));
             const sizes = [...new Set(p[v].texts.map((t) => t.size))];
             if (sizes.join() !== '12') wProblems.push(`${width} px, ${v}: labels of ${sizes} px`);
@@ -774,7 +864,7 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
     await engine.evaluate(frames);
     const big = await snap();
     const bProblems = [];
-    for (const v of ['overview', 'zoom']) {
+    for (const v of ['overview', 'zoom', 'widths']) {
       bProblems.push(...overlapProblems(`24 px, ${v}`, big[v]));
       const sizes = [...new Set(big[v].texts.map((t) => t.size))];
       const tall = Math.min(...big[v].texts.map((t) => t.box.bottom - t.box.top));
