@@ -1,5 +1,5 @@
-// The plots of "The search" (#search-overview and #search-zoom), in the three engines
-// (browsers.mjs: Chromium, Firefox ESR and WebKitGTK, each Debian's own), from file://. The
+// The plots of "The search" (#search-overview, #search-zoom and #search-widths), in the three
+// engines (browsers.mjs: Chromium, Firefox ESR and WebKitGTK, each Debian's own), from file://. The
 // geometry is read back from the SVGs and held against the program's own halvings and f: the
 // page's own program, taken out of the page file and run under node (program.mjs). In each engine:
 //   - 0 and 5, typed: the program's bytes and exit status first; then at every one of the 23
@@ -13,7 +13,10 @@
 //     mark of zero between each two samples of opposite sign and none elsewhere, every sample of f
 //     the program's; the caption saying the half is shaded, on the side of the midpoint where it
 //     is; each picture naming the left end and the right end at their marks; the caption's height
-//     and the step buttons' place the same at every step;
+//     and the step buttons' place the same at every step; the widths on a log scale: a mark
+//     (data-step="k") for each halving so far and no other, at the program's width after it, in a
+//     straight line down, the width typed at halving 0, the one shown ringed, the tolerance's
+//     line (labelled as the reason says it) with the last width alone below it;
 //   - 5 and 0 (the ends reversed): the caption says which half is kept as the shading shows it,
 //     between the left end (drawn on the right) and the midpoint, right of the midpoint, in
 //     English and in Japanese; the left end (5) named on the right, the right end (0) on the left;
@@ -22,18 +25,21 @@
 //     holds the last interval; the bars before it clipped to it; at the first step, the zoom's +inf
 //     and -inf in their own lanes, outside the frame; at steps taken through the whole run, the
 //     kept half shaded in both pictures, clipped to the view (in the overview it covers the whole
-//     view while the midpoint lies beyond it);
+//     view while the midpoint lies beyond it), and the widths marked, the first of -1.7e308 and
+//     1.7e308 beyond the doubles (twice its half, as the program holds it), and again back at
+//     steps 3 and 1;
 //   - the contrasts a projector needs, from the colours as computed, in the light scheme and
 //     again in the dark (the engine started in each): the kept half's hatching, the lanes' edges,
 //     the marks in the lanes, the bar of the interval shown and the earlier bars' outlines, each
 //     at least 3:1 against the background and what it is drawn on;
 //   - nan and 5, 2000 halvings: nothing shaded and the caption saying that no picture can draw
-//     the kept half; 2000 bars at the last step, and a step back and on removes and adds one bar,
-//     the others the same elements;
+//     the kept half; no width marked, and the widths' picture saying why; 2000 bars at the last
+//     step, and a step back and on removes and adds one bar, the others the same elements;
 //   - at 320, 360, 1280 and 1920 pixels (WebKit's window cannot be that narrow: there, in a frame
-//     of that width), no text of either picture overlapping another's box or out of its picture,
-//     at the first and the last step of 0 and 5 and of -1e100 and 1e100; the labels at the size of
-//     --plot-font (12 px by default, 24 px set), in CSS pixels on the screen;
+//     of that width), no text of a picture overlapping another's box or out of its picture, at
+//     the first and the last step of 0 and 5 and of -1e100 and 1e100, in the three pictures; the
+//     labels at the size of --plot-font (12 px by default, 24 px set), in CSS pixels on the
+//     screen;
 //   - the legend shown, with each kind of mark; the colours through the palette's custom
 //     properties (a value set for each is the one drawn), each with a fallback in the CSS.
 // Writes plots-1280.png (the figure at 1280 pixels, Chromium) in OUT_DIR.
@@ -795,7 +801,7 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
       check(q.length === 0, `${name}: ${what}: the overview around the root (the first interval within -10..10), the bars nested, ±∞ in their lanes`,
         q.slice(0, 8).join('\n  '));
       const wide = await wideRun(engine, input, what);
-      check(wide.problems.length === 0 && wide.dark === false, `${name}: ${what}: the kept half shaded within the view in both pictures at steps ${wide.steps.join(', ')}; in the light scheme, the kept half, the lanes and the bars at 3:1 or more`,
+      check(wide.problems.length === 0 && wide.dark === false, `${name}: ${what}: the kept half shaded within the view in both pictures, and the widths marked, at steps ${wide.steps.join(', ')} and back; in the light scheme, the kept half, the lanes and the bars at 3:1 or more`,
         [...wide.problems.slice(0, 8), `dark: ${wide.dark}`, ...wide.seen].join('\n  '));
     }
 
@@ -887,7 +893,7 @@ await each({ width: 1280, height: 900, watch: '#transcript', colorScheme: 'dark'
     const seen = await runOn(engine, '-1e100 1e100 q');
     const wide = await wideRun(engine, '-1e100 1e100 q', 'dark, -1e100 and 1e100');
     check(seen.status === 'exit status 0' && wide.problems.length === 0 && wide.dark === true,
-      `${name}: the dark scheme, -1e100 and 1e100: the kept half shaded within the view at steps ${wide.steps.join(', ')}; the kept half, the lanes and the bars at 3:1 or more`,
+      `${name}: the dark scheme, -1e100 and 1e100: the kept half shaded within the view, and the widths marked, at steps ${wide.steps.join(', ')} and back; the kept half, the lanes and the bars at 3:1 or more`,
       [seen.status, ...wide.problems.slice(0, 8), `dark: ${wide.dark}`, ...wide.seen].join('\n  '));
   } catch (e) {
     check(false, `${name}: the dark scheme`, e.stack);
