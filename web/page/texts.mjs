@@ -72,9 +72,12 @@ export const texts = {
       '{mid}, f(midpoint) = {fmid}. {next} f is the program’s own; +∞, −∞ and NaN have lanes ' +
       'of their own.',
     'caption.next-left': 'The next halving keeps the half between the left end and the ' +
-      'midpoint (shaded): the right end moves to the midpoint.',
+      'midpoint{shaded}: the right end moves to the midpoint.',
     'caption.next-right': 'The next halving keeps the half between the midpoint and the right ' +
-      'end (shaded): the left end moves to the midpoint.',
+      'end{shaded}: the left end moves to the midpoint.',
+    'caption.shaded-left': ' (shaded, left of the midpoint)',
+    'caption.shaded-right': ' (shaded, right of the midpoint)',
+    'caption.unshaded': ' (which neither picture can draw)',
     'caption.last': 'This is the last halving.',
     'plot-heading': 'The plot',
     'plot-caption': 'The plot command\'s own picture: what gnuplot draws from the program\'s ' +
@@ -153,12 +156,13 @@ export const texts = {
     'plot.view.window': 'No interval of this run can be drawn (f is {fl} and {fr} at {left} ' +
       'and {right}): the overview shows f from −10 to 10.',
     'legend.curve': 'f, from the program’s own f',
-    'legend.end': 'an end of the interval',
+    'legend.end': 'an end of the interval, named below as the program names it',
     'legend.mid': 'the midpoint, dashed where it stands on x',
     'legend.signs': '+, − or 0 below the frame: the sign of f at the mark above',
-    'legend.kept': 'the half the next halving keeps',
+    'legend.kept': 'the half the next halving keeps, hatched',
     'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
-    'legend.intervals': 'the intervals so far, each within the one before',
+    'legend.intervals': 'the intervals so far, each within the one before: the one shown ' +
+      'filled, the earlier outlined',
     'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that',
     // The controls and links: the closing prompt's status, a step said, links refused.
     'status.word': 'waiting for a word (then it ends)',
@@ -173,7 +177,14 @@ export const texts = {
     'link.encoding': 'The link was not typed: its {end} is percent-encoded, and its bytes are ' +
       'not text in UTF-8. The program waits at its first prompt.',
     'link.unused': 'The link’s {end}, “{typed}”, was not typed: the program had ended before ' +
-      'it read it.'
+      'it read it.',
+    'plot.widths': 'The width after each halving, on a log scale',
+    'widths.y': 'width',
+    'widths.x': 'halving',
+    'widths.start': 'the width before the first halving, {w}',
+    'widths.none': 'No width of this run is a number to draw.',
+    'widths.description': 'The width after each halving, on a log scale, to halving {k} of ' +
+      '{n}: {w}. The search stops below {tol}.'
   },
   ja: {
     'title': 'nibunhou：ブラウザで動く二分法',
@@ -234,10 +245,13 @@ export const texts = {
     'caption': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 {mid}、' +
       'f(中点) = {fmid}。{next}f はプログラム自身の f です。+∞、−∞、NaN はそれぞれの帯に' +
       '示します。',
-    'caption.next-left': '次の二等分では、左端と中点の間の半分（網掛け）を残し、右端が中点に' +
+    'caption.next-left': '次の二等分では、左端と中点の間の半分{shaded}を残し、右端が中点に' +
       '移ります。',
-    'caption.next-right': '次の二等分では、中点と右端の間の半分（網掛け）を残し、左端が中点に' +
+    'caption.next-right': '次の二等分では、中点と右端の間の半分{shaded}を残し、左端が中点に' +
       '移ります。',
+    'caption.shaded-left': '（網掛け、中点の左側）',
+    'caption.shaded-right': '（網掛け、中点の右側）',
+    'caption.unshaded': '（どちらの図にも描けません）',
     'caption.last': 'これが最後の二等分です。',
     'plot-heading': 'グラフ',
     'plot-caption': 'プロットコマンド自身の図です。プログラムのプロットコマンド',
@@ -312,12 +326,13 @@ export const texts = {
     'plot.view.window': 'この実行の区間はどれも描けません（最初の区間 {left}、{right} の両端での ' +
       'f は {fl} と {fr}）。全体図は −10 から 10 までの f を示します。',
     'legend.curve': 'f（プログラム自身の f）',
-    'legend.end': '区間の端',
+    'legend.end': '区間の端（名前はプログラムのとおり図の下に）',
     'legend.mid': '中点（破線はその x の位置）',
     'legend.signs': '枠の下の +、−、0：その上の印での f の符号',
-    'legend.kept': '次の二等分で残す半分',
+    'legend.kept': '次の二等分で残す半分（斜線）',
     'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
-    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中）',
+    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中。表示中の区間は塗りつぶし、' +
+      'それより前は枠線）',
     'legend.lanes': 'f が +∞、−∞、NaN になるところの帯',
     // The controls and links: the closing prompt's status, a step said, links refused.
     'status.word': '一語の入力待ち（入力すると終了します）',
@@ -332,7 +347,14 @@ export const texts = {
     'link.encoding': 'リンクは入力しませんでした。{end}のパーセントエンコードを UTF-8 の文字列' +
       'として読めません。プログラムは最初の入力待ちのままです。',
     'link.unused': 'リンクの{end}「{typed}」は入力しませんでした。それを読む前にプログラムが' +
-      '終了していました。'
+      '終了していました。',
+    'plot.widths': '各二等分の後の幅（対数目盛り）',
+    'widths.y': '幅',
+    'widths.x': '二等分の回数',
+    'widths.start': '最初の二等分の前の幅 {w}',
+    'widths.none': 'この実行の幅はどれも数ではないため描けません。',
+    'widths.description': '各二等分の後の幅（対数目盛り）。{n} 回中 {k} 回目まで：{w}。{tol} ' +
+      'を下回ると探索は止まります。'
   }
 };
 
