@@ -16,6 +16,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
+import { inflateRawSync } from 'node:zlib';
 
 const require = createRequire(import.meta.url);
 const nibunhouRun = require('../../web/port/run.js');
@@ -45,7 +46,7 @@ export function loadModule(modulePath) {
 }
 
 // The program that the page file at pagePath holds, taken out of it as it stands there: its
-// WebAssembly (the base64 of <script id="program-wasm">) and the script of its factory
+// WebAssembly (the base64 of <script id="program-wasm">, compressed by deflate) and the script of its factory
 // (nibunhouProgram), run as a CommonJS module: { factory, compiled, f }.
 export function loadPageFile(pagePath) {
   const html = readFileSync(pagePath, 'utf8');
@@ -58,7 +59,8 @@ export function loadPageFile(pagePath) {
   new Function('module', 'exports', 'require', '__filename', '__dirname', source)(
     holder, holder.exports, require, pagePath, dirname(pagePath));
   const factory = holder.exports;
-  const compiled = new WebAssembly.Module(Buffer.from(wasm[1].replace(/\s+/g, ''), 'base64'));
+  const compiled = new WebAssembly.Module(
+    inflateRawSync(Buffer.from(wasm[1].replace(/\s+/g, ''), 'base64')));
   return { factory, compiled, f: programF(factory, compiled) };
 }
 
