@@ -92,3 +92,39 @@ export function sharedStart(a, b) {
   while (n < end && a[n] === b[n]) n++;
   return /[0-9a-f]/.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? n : 0;
 }
+
+// A double rounded to `digits` significant digits, its trailing zeros dropped, in fixed or in
+// scientific notation (a mantissa and e with the exponent's sign, as JavaScript writes it); 0,
+// the infinities and NaN as decimal() writes them.
+export function bounded(x, digits, scientific) {
+  if (!isFinite(x) || x === 0) return decimal(x);
+  if (!scientific) return String(Number(x.toPrecision(digits)));
+  const [mantissa, exponent] = x.toExponential(digits - 1).split('e');
+  return mantissa.replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '') + 'e' + exponent;
+}
+
+// Whether a column of values takes scientific notation: where a finite value other than 0 is
+// 10⁶ or more in magnitude, or less than 10⁻³, as printf's %g would write it (its digits would
+// run far from the point).
+export function needsScientific(values) {
+  return values.some((v) => isFinite(v) && v !== 0 && (Math.abs(v) >= 1e6 || Math.abs(v) < 1e-3));
+}
+
+// A double in full in a notation: decimal() in fixed notation, the shortest mantissa that reads
+// back as the double in scientific.
+export function full(x, scientific) {
+  return scientific && isFinite(x) && x !== 0 ? x.toExponential() : decimal(x);
+}
+
+// The fewest significant digits, from `least` up to 17 (where every double reads back), that
+// keep apart the values of each group (each a list of doubles) that are apart, in the notation
+// given.
+export function digitsToTell(groups, least, scientific) {
+  for (let d = least; d < 17; d++) {
+    const told = groups.every((g) => g.every((a, i) => g.every((b, j) => j <= i ||
+      Object.is(a, b) || a !== a || b !== b || bounded(a, d, scientific) !== bounded(b, d,
+        scientific))));
+    if (told) return d;
+  }
+  return 17;
+}

@@ -134,6 +134,8 @@ export const texts = {
       'and the last, <kbd>Space</kbd> plays and pauses; or click a row.',
     'exact': 'Show the exact values (C’s <code>%a</code>)',
     'csv': 'Save the table as CSV',
+    'detail': 'Halving {step}, every value in full: the fewest decimal digits that read back as ' +
+      'the program’s double, and C’s %a.',
     'column.fleft': 'f(left)',
     'column.fright': 'f(right)',
     'column.moves': 'moves',
@@ -281,6 +283,8 @@ export const texts = {
       '行をクリックしても選べます。',
     'exact': '正確な値を表示（C の <code>%a</code>）',
     'csv': '表を CSV で保存',
+    'detail': '{step} 回目の二等分の値をすべて省略せずに示します。プログラムの double に読み戻せる' +
+      '最も短い 10 進数と、C の %a です。',
     'column.fleft': 'f(左端)',
     'column.fright': 'f(右端)',
     'column.moves': '動く端',
