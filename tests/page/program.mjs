@@ -162,6 +162,21 @@ export function holdsBits(text, bits, names = tableNames) {
   const v = readDecimal(text, names);
   return v !== undefined && (isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits);
 }
+// The significant digits that a decimal's text shows (its mantissa's, without the leading zeros).
+export function significantDigits(text) {
+  return text.replace(/^[+-]/, '').replace(/e.*$/, '').replace('.', '').replace(/^0+/, '').length;
+}
+// Whether text (a table's cell: a value rounded to a bounded number of significant digits) is
+// the double of bits rounded to the digits it shows, a positive value with its sign or without;
+// 0, the infinities and NaN as they are.
+export function roundsBits(text, bits, names = tableNames) {
+  const v = readDecimal(text, names);
+  const x = doubleOf(bits);
+  if (v === undefined) return false;
+  if (Number.isNaN(x) || !Number.isFinite(x) || x === 0) return holdsBits(text, bits, names);
+  const d = significantDigits(text);
+  return d >= 1 && d <= 17 && v === Number(x.toPrecision(d));
+}
 
 // C's %a of a double (either C library's form: 0x1.8p+1, 0x0.0000000000001p-1022, 0x1p-1074),
 // read back as its bits; a NaN as the sign bit alone and the quiet NaN.

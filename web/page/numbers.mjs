@@ -90,17 +90,19 @@ export function sharedStart(a, b) {
   let n = 0;
   const end = Math.min(a.length, b.length) - (ea ? ea[0].length : 0);
   while (n < end && a[n] === b[n]) n++;
-  return /[0-9a-f]/.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? n : 0;
+  // (hexadecimal digits after 0x alone: NaN shares no digit)
+  const digit = /^-?0x/.test(a) ? /[0-9a-f]/ : /[0-9]/;
+  return digit.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? n : 0;
 }
 
-// A double rounded to `digits` significant digits, its trailing zeros dropped, in fixed or in
-// scientific notation (a mantissa and e with the exponent's sign, as JavaScript writes it); 0,
-// the infinities and NaN as decimal() writes them.
+// A double rounded to `digits` significant digits: in fixed notation with its trailing zeros
+// dropped (as printf's %g writes it), or in scientific notation with all of them kept (as %e
+// does: a column's mantissas one length, its exponents in line), e and the exponent's sign as
+// JavaScript writes them; 0, the infinities and NaN as decimal() writes them.
 export function bounded(x, digits, scientific) {
   if (!isFinite(x) || x === 0) return decimal(x);
-  if (!scientific) return String(Number(x.toPrecision(digits)));
-  const [mantissa, exponent] = x.toExponential(digits - 1).split('e');
-  return mantissa.replace(/(\.\d*?)0+$/, '$1').replace(/\.$/, '') + 'e' + exponent;
+  if (scientific) return x.toExponential(digits - 1);
+  return String(Number(x.toPrecision(digits)));
 }
 
 // Whether a column of values takes scientific notation: where a finite value other than 0 is

@@ -1,11 +1,11 @@
 // The search's table (#search): a row a halving, each double in decimal, a bounded number of
-// significant digits in one notation per column for the whole run (formatsOf), or, with the
+// significant digits in one notation per column for the whole run (columns.mjs), or, with the
 // exact switch, as C's %a writes it; the digits that the two ends share marked, the values'
 // points in line; and the row of the halving shown marked and scrolled into view in the table's
 // box. Each value in full is the detail line's (detail.mjs) and the CSV's (csv.mjs).
 import { L } from './i18n.mjs';
-import { bounded, digitsToTell, full, needsScientific, sharedStart, splitLengths } from
-  './numbers.mjs';
+import { cellTexts, columnFormats, sharedDigits, valueColumns } from './columns.mjs';
+import { splitLengths } from './numbers.mjs';
 
 // The rows in groups of kGroupRows, each group after the first laid out only when it is
 // scrolled into view (its height until then that of its rows, page.html). The engines watch
@@ -25,51 +25,15 @@ function marked(text, shared) {
   return shared ? '<mark>' + text.slice(0, shared) + '</mark>' + text.slice(shared) : text;
 }
 
-// The columns of values, in the table's order but for "moves", which stands before the last.
-const valueColumns = ['left', 'right', 'fleft', 'fright', 'mid', 'fmid', 'after'];
-
-// How a run's columns are written, in decimal: each in one notation for the whole run, with a
-// bounded number of significant digits. The ends and the midpoint share theirs: as few as keep
-// each row's three apart (7 at least); f's values 6, with their signs; the width after the
-// halving 6 as well, always in scientific notation, so that comparing it with the tolerance is
-// reading its exponent.
-export function formatsOf(rows) {
-  const of = (names) => rows.flatMap((r) => names.map((c) => r[c]));
-  const xScientific = needsScientific(of(['left', 'right', 'mid']));
-  const x = { digits: digitsToTell(rows.map((r) => [r.left, r.right, r.mid]), 7, xScientific),
-    scientific: xScientific };
-  const f = { digits: 6, scientific: needsScientific(of(['fleft', 'fright', 'fmid'])),
-    signs: true };
-  return { left: x, right: x, mid: x, fleft: f, fright: f, fmid: f,
-    after: { digits: 6, scientific: true } };
-}
-function texts(r, hex, formats) {
-  const out = {};
-  for (const c of valueColumns) {
-    const form = formats[c];
-    const text = bounded(r[c], form.digits, form.scientific);
-    out[c] = hex ? r.hex[c] : form.signs && r[c] > 0 && r[c] !== Infinity ? '+' + text : text;
-  }
-  return out;
-}
-// The digits that the two ends' texts share and that the ends themselves share, written in
-// full in the same notation.
-function sharedOf(r, t, hex, formats) {
-  if (hex) return sharedStart(t.left, t.right);
-  const scientific = formats.left.scientific;
-  return Math.min(sharedStart(t.left, t.right),
-    sharedStart(full(r.left, scientific), full(r.right, scientific)));
-}
-
 // The table of rows (parseHalvings, halvings.mjs), in %a where hex.
 export function fillTable(rows, hex) {
   const html = [];
-  const formats = formatsOf(rows);
+  const formats = columnFormats(rows);
   const widths = valueColumns.map(() => [1, 0]);
   const moves = { left: L.t('moves.left'), right: L.t('moves.right') };
   rows.forEach((r, i) => {
-    const t = texts(r, hex, formats);
-    const shared = sharedOf(r, t, hex, formats);
+    const t = cellTexts(r, formats, hex);
+    const shared = sharedDigits(r, t, formats, hex);
     // Right-aligned in a monospace font, each value padded on its right by what its part after
     // the point lacks of the column's longest (a style of the cell, not text): the points in
     // line, with no element more a value.
