@@ -6,8 +6,9 @@
 //     converged run the final interval, its width, the halvings beside ceil(log2(w0 / 1e-6)), the
 //     root as printed and half the last width; for a range error f at both ends with its sign
 //     (the program's f); for the limit the ends read; for an unreadable end what was typed;
-//   - every row: its cells and data-* are the halvings of the x87 unit's build of the same
-//     dialogue and observer (NIBUNHOU_OBSERVED_BIN; without one, the page's module under node),
+//   - every row: its data-* are the halvings of the x87 unit's build of the same dialogue and
+//     observer (NIBUNHOU_OBSERVED_BIN; without one, the page's module under node), and its cells
+//     those values rounded to the digits they show (web.table holds their notations and digits),
 //     data-next the end that the next halving shows has taken the midpoint, the width after the
 //     halving the next one's width (the last, the one that ended the search); the digits that the
 //     ends share marked; every digit shown and the points in line; the exact values at a switch;
@@ -28,6 +29,7 @@ import { join } from 'node:path';
 import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import {
   comparedProgram, csvNames, doubleOf, halvingFields, hexFloatBits, holdsBits, isNanBits,
+  roundsBits, sharedDigits,
 } from './program.mjs';
 import { text } from './program_texts.mjs';
 
@@ -65,18 +67,6 @@ function decimal(x) {
   return Object.is(x, -0) ? '-0' : String(x);
 }
 const sameBits = (a, b) => (isNanBits(b) ? a !== null && isNanBits(a) : a === b);
-// The leading characters that two values share where they stand for the same powers: the same
-// length before the point and the same exponent (the page marks them).
-function shared(a, b) {
-  const exponent = (s) => (/[ep].*$/.exec(s) || [''])[0];
-  const point = (s) => { const p = s.search(/[.ep]/); return p < 0 ? s.length : p; };
-  if (exponent(a) !== exponent(b) || point(a) !== point(b)) return '';
-  let n = 0;
-  const stop = Math.min(a.length, b.length) - exponent(a).length;
-  while (n < stop && a[n] === b[n]) n++;
-  return /[0-9]/.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? a.slice(0, n) : '';
-}
-
 // ---- what the page shows --------------------------------------------------------------------
 
 const tableOf = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({
@@ -118,8 +108,8 @@ function checkRows(name, rows, want) {
     if (n !== String(i + 1)) problems.push(`${at} is numbered ${show(n)}`);
     for (const [cell, field] of [[left, 'left'], [right, 'right'], [fleft, 'fleft'],
       [fright, 'fright'], [mid, 'mid'], [fmid, 'fmid'], [after, 'after']]) {
-      if (!holdsBits(cell, w.bits[field])) {
-        problems.push(`${at}: ${field} ${show(cell)}, ${w.line}`);
+      if (!roundsBits(cell, w.bits[field])) {
+        problems.push(`${at}: ${field} ${show(cell)} is not the program's value rounded, ${w.line}`);
       }
     }
     for (const [cell, field] of [[fleft, 'fleft'], [fright, 'fright']]) {
@@ -131,7 +121,7 @@ function checkRows(name, rows, want) {
     if (moves !== (moved === 'left' ? 'left' : 'right')) {
       problems.push(`${at}: the end that moves is ${show(moves)}, expected ${moved}`);
     }
-    const common = shared(decimal(w.value.left), decimal(w.value.right));
+    const common = sharedDigits(left, right, w.value.left, w.value.right);
     if (r.marks[0] !== common || r.marks[1] !== common) {
       problems.push(`${at}: marked ${show(r.marks)}, the ends share ${show(common)}`);
     }

@@ -24,7 +24,7 @@ import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import { outcomes } from './outcomes.mjs';
 import {
   bitsOf, comparedProgram, csvNames, doubleOf, hexFloatBits, holdsBits, isNanBits, readDecimal,
-  roundsBits, significantDigits, tableNames,
+  roundsBits, sharedDigits, significantDigits, tableNames,
 } from './program.mjs';
 import { kClosing } from './sessions.mjs';
 
@@ -51,18 +51,6 @@ function notation(text) {
 }
 // A double from its %a (the rows' data-*).
 const fromHex = (hex) => doubleOf(hexFloatBits(hex));
-// The leading characters that two texts share where they stand for the same powers: the same
-// length before the point and the same exponent; none where that is nothing but a sign.
-function commonStart(a, b) {
-  const exponent = (s) => (/e.*$/.exec(s) || [''])[0];
-  const point = (s) => { const p = s.search(/[.e]/); return p < 0 ? s.length : p; };
-  if (exponent(a) !== exponent(b) || point(a) !== point(b)) return '';
-  let n = 0;
-  const stop = Math.min(a.length, b.length) - exponent(a).length;
-  while (n < stop && a[n] === b[n]) n++;
-  return /[0-9]/.test(a.slice(0, n)) ? a.slice(0, n) : '';
-}
-
 // RFC 4180: records of fields, quoted fields with "" for a quote, CRLF between records.
 function records(text) {
   const out = [];
@@ -225,17 +213,8 @@ function checkCells(name, m, run, want) {
         problems.push(`${at}: ${a} and ${b} differ, both shown ${show(r.cells[ka])}`);
       }
     }
-    // The marks: the same leading digits of both ends, which both cells begin with, and which
-    // the values themselves share written in full.
-    const scientific = notation(r.cells[1]) === 'scientific' || notation(r.cells[2]) ===
-      'scientific';
-    const fullOf = (x) => (scientific && Number.isFinite(x) && x !== 0 ? x.toExponential()
-      : String(x));
-    const inCells = commonStart(r.cells[1], r.cells[2]);
-    const inValues = commonStart(fullOf(values.left), fullOf(values.right));
-    const wanted = inCells.length <= inValues.length ? inCells : inCells.slice(0,
-      inValues.length);
-    const shared = /[0-9]/.test(wanted) ? wanted : '';
+    // The marks: the same leading digits of both ends.
+    const shared = sharedDigits(r.cells[1], r.cells[2], values.left, values.right);
     if (r.marks[0] !== shared || r.marks[1] !== shared) {
       problems.push(`${at}: marked ${show(r.marks)} in ${show(r.cells.slice(1, 3))}, the ends ` +
         `share ${show(shared)}`);
@@ -344,9 +323,10 @@ async function checkCsv(name, engine, run, m) {
 // At a phone's width: # and the moving end's column in view at either end of the sideways
 // scroll, in every row the box shows.
 async function checkSticky(name, engine, width) {
-  const framed = await narrowTo(engine, { outDir, name: `table-${width}`, url: pageUrl,
-    width, height: 700, query: 'left=-1e100&right=1e100', back: { width: 1280, height: 800 } });
-  if (!framed) await engine.open(`${pageUrl}?left=-1e100&right=1e100`);
+  const url = `${pageUrl}?left=-1e100&right=1e100`;
+  const framed = await narrowTo(engine, { outDir, name: `table-${width}`, url, width,
+    height: 700, back: { width: 1280, height: 800 } });
+  if (!framed) await engine.open(url);
   await engine.waitFor("document.getElementById('search-section').getAttribute('data-halvings')" +
     " === '354'", 20000);
   const m = await engine.evaluate(`(async () => {
@@ -371,9 +351,11 @@ async function checkSticky(name, engine, width) {
       for (const r of rows) {
         for (const k of [0, 7]) {
           const b = r.cells[k].getBoundingClientRect();
-          // In view, and on top: what is drawn at its middle is the cell.
+          // In view, and not under another cell: what is drawn at its middle is the cell (or the
+          // box's own scroll bar, where WebKit lays it over the last row).
           const on = document.elementFromPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-          if (b.left < left - 0.5 || b.right > right + 0.5 || !on || !r.cells[k].contains(on)) {
+          const covered = !on || (on.closest('#search') && !r.cells[k].contains(on));
+          if (b.left < left - 0.5 || b.right > right + 0.5 || covered) {
             away.push((r.dataset.step || 'head') + ':' + k);
           }
         }
