@@ -50,7 +50,7 @@ export const texts = {
     'search-note': 'The values are the program\'s own, from its run: the doubles it stored, ' +
       'rounded in the table to a few significant digits, each column in one notation for the ' +
       'whole run (the width in scientific notation, so that its exponent compares it with ' +
-      '10⁻⁶). Above the table, the halving shown has every value in full, and beside it as C\'s ' +
+      '10⁻⁶). Below the table, the halving shown has every value in full, and beside it as C\'s ' +
       '<code>%a</code> writes it; the exact switch and the CSV give them all. The width is the ' +
       'one the program forms after the halving, in its 80-bit format, rounded to a double; the ' +
       'digits that the two ends share are marked.',
@@ -203,7 +203,7 @@ export const texts = {
     'step.label': '{count} 回中 {step} 回目',
     'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。表では' +
       '有効数字数桁に丸め、各列は実行全体を通して同じ表記です（幅は指数表記なので、10⁻⁶ との' +
-      '比較は指数を見れば分かります）。表の上には、表示中の二等分の値をすべて省略せずに、C の ' +
+      '比較は指数を見れば分かります）。表の下には、表示中の二等分の値をすべて省略せずに、C の ' +
       '<code>%a</code> の書式による値と並べて示します。正確な値の切り替えと CSV でも、すべての' +
       '値が得られます。幅は、二等分の後にプログラムが 80 ビット形式で求めた値を double に丸めた' +
       'ものです。両端で共通する先頭の桁に印を付けています。',
