@@ -109,7 +109,8 @@ function checkRows(name, rows, want) {
     for (const [cell, field] of [[left, 'left'], [right, 'right'], [fleft, 'fleft'],
       [fright, 'fright'], [mid, 'mid'], [fmid, 'fmid'], [after, 'after']]) {
       if (!roundsBits(cell, w.bits[field])) {
-        problems.push(`${at}: ${field} ${show(cell)} is not the program's value rounded, ${w.line}`);
+        problems.push(`${at}: ${field} ${show(cell)}, not the program's value rounded, ` +
+          w.line);
       }
     }
     for (const [cell, field] of [[fleft, 'fleft'], [fright, 'fright']]) {

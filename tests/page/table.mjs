@@ -2,10 +2,10 @@
 // Firefox ESR and WebKitGTK, each Debian's own), from file://. Every run of the outcome table
 // (tests/outcomes.txt) that halves something is opened by its link (?left=&right=), and its
 // program's bytes are the first assertion; then, for each run:
-//   - at 1280x800, and in presentation mode (&view=present) at 1920x1080, every row whole: the
-//     table's box does not scroll sideways, no cell's content is cut (scrollWidth <= clientWidth,
-//     every group of rows scrolled into view in turn) and every cell is within the box; nothing
-//     ends in an ellipsis;
+//   - at 1280x800 (the widest run in Japanese as well), and in presentation mode (&view=present)
+//     at 1920x1080, every row whole: the table's box does not scroll sideways, no cell's content
+//     is cut (scrollWidth <= clientWidth, every group of rows scrolled into view in turn) and
+//     every cell is within the box; nothing ends in an ellipsis;
 //   - bounded digits in one notation per column for the whole run: each cell is the program's
 //     value (the row's data-*, its %a) rounded to the digits the cell shows; f and the width with
 //     at most six significant digits, the width in scientific notation in every row; the ends
@@ -60,8 +60,14 @@ function records(text) {
   for (let i = 0; i < text.length; i++) {
     const c = text[i];
     if (quoted) {
-      if (c === '"' && text[i + 1] === '"') { field += '"'; i++; } else if (c === '"') quoted = false;
-      else field += c;
+      if (c === '"' && text[i + 1] === '"') {
+        field += '"';
+        i++;
+      } else if (c === '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
     } else if (c === '"') {
       quoted = true;
     } else if (c === ',') {
@@ -241,13 +247,17 @@ async function checkDetail(name, engine, run, want) {
           exact: (dd.querySelector('.exact') || {}).textContent })) };
     })()`);
     const w = want[n - 1];
-    if (d.step !== String(n) || !d.shown) problems.push(`halving ${n}: ${show(d.step)} shown ${d.shown}`);
+    if (d.step !== String(n) || !d.shown) {
+      problems.push(`halving ${n}: ${show(d.step)} shown ${d.shown}`);
+    }
     const fields = d.items.map((i) => i.field);
     const order = ['left', 'right', 'fleft', 'fright', 'mid', 'fmid', 'next', 'after'];
     if (show(fields) !== show(order)) problems.push(`halving ${n}: the values ${show(fields)}`);
     for (const item of d.items) {
       if (item.field === 'next') {
-        if (item.full !== d.moves) problems.push(`halving ${n}: moves ${show(item.full)}, the row ${d.moves}`);
+        if (item.full !== d.moves) {
+          problems.push(`halving ${n}: moves ${show(item.full)}, the row ${d.moves}`);
+        }
         continue;
       }
       const bits = w.bits[item.field];
@@ -291,10 +301,12 @@ async function checkCsv(name, engine, run, m) {
     'width after'];
   const wantHeader = ['n', ...names.flatMap((c) => (c === 'moves' ? [c] : [c, `${c} %a`]))];
   if (show(header) !== show(wantHeader)) problems.push(`header ${show(header)}`);
-  if (lines.length !== m.rows.length) problems.push(`${lines.length} rows, the table ${m.rows.length}`);
+  if (lines.length !== m.rows.length) {
+    problems.push(`${lines.length} rows, the table ${m.rows.length}`);
+  }
   const byTable = [[1, 'left'], [2, 'right'], [3, 'f(left)'], [4, 'f(right)'], [5, 'midpoint'],
     [6, 'f(midpoint)'], [8, 'width after']];
-  const fieldOf = { 1: 'left', 2: 'right', 3: 'fleft', 4: 'fright', 5: 'mid', 6: 'fmid', 8: 'after' };
+  const fieldOf = Object.fromEntries(kColumns);
   lines.forEach((line, i) => {
     const r = m.rows[i];
     if (!r || problems.length > 8) return;
@@ -362,8 +374,8 @@ async function checkSticky(name, engine, width) {
       }
       seen.push({ at: Math.round(box.scrollLeft), rows: rows.length, away: away.slice(0, 4) });
     }
-    return { seen, wide: box.scrollWidth > box.clientWidth, page: document.documentElement.scrollWidth,
-      view: innerWidth };
+    return { seen, wide: box.scrollWidth > box.clientWidth,
+      page: document.documentElement.scrollWidth, view: innerWidth };
   })()`);
   check(m.seen.every((s) => s.rows > 2 && s.away.length === 0) && m.page <= m.view,
     `${name}: at ${width} pixels${framed ? ' (a frame)' : ''}, # and the moving end stay in ` +
@@ -391,6 +403,12 @@ await each({ width: 1280, height: 800, watch: '#transcript' }, async (name, engi
     await engine.resize(1920, 1080);
     await openRun(engine, run, '&view=present');
     checkFit(name, 'in presentation mode at 1920x1080', await engine.evaluate(measureRows), run);
+    // The widest run in Japanese too, whose headings are of wide characters.
+    if (run.name === 'NearlyTheWholeDoubleRange') {
+      await engine.resize(1280, 800);
+      await openRun(engine, run, '&lang=ja');
+      checkFit(name, 'in Japanese at 1280 pixels', await engine.evaluate(measureRows), run);
+    }
   }
   for (const width of [360, 320]) await checkSticky(name, engine, width);
 });

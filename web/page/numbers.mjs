@@ -1,7 +1,9 @@
 // Numbers as the page writes them: a double from the bits the program wrote, in decimal with the
 // fewest digits that read back as the same double, as C's printf writes it with %a (the GNU C
-// library's form), in a CSV, and a power of ten with its exponent raised; and the digits that two
-// ends share. Nothing here reads the document.
+// library's form), in a CSV, and a power of ten with its exponent raised; rounded to a bounded
+// number of significant digits in either notation, with the notation a column of values takes and
+// the digits that tell them apart; and the digits that two ends share. Nothing here reads the
+// document.
 
 const word = new DataView(new ArrayBuffer(8));
 
@@ -80,7 +82,7 @@ export function splitLengths(text) {
 
 // The leading characters that two values a and b share, where they stand for the same powers of
 // ten (or of two): the same length before the point and the same exponent; 0 where that is
-// nothing but a sign or 0x.
+// nothing but a sign or 0x, or holds no digit (NaN, the infinities).
 export function sharedStart(a, b) {
   const ea = /[ep].*$/.exec(a);
   const eb = /[ep].*$/.exec(b);
@@ -90,7 +92,7 @@ export function sharedStart(a, b) {
   let n = 0;
   const end = Math.min(a.length, b.length) - (ea ? ea[0].length : 0);
   while (n < end && a[n] === b[n]) n++;
-  // (hexadecimal digits after 0x alone: NaN shares no digit)
+  // (hexadecimal digits after 0x alone: the a of NaN is none)
   const digit = /^-?0x/.test(a) ? /[0-9a-f]/ : /[0-9]/;
   return digit.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? n : 0;
 }

@@ -7,7 +7,9 @@
 // share, the exact values in %a; and the widths at the stopping test of 0 and 5.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { cellTexts, columnFormats, sharedDigits, valueColumns } from '../../../web/page/columns.mjs';
+import {
+  cellTexts, columnFormats, sharedDigits, valueColumns,
+} from '../../../web/page/columns.mjs';
 import { fields, parseHalvings } from '../../../web/page/halvings.mjs';
 import { bitsOf, full } from '../../../web/page/numbers.mjs';
 
@@ -91,7 +93,8 @@ test('the shared digits: the cells\' and no more than the values\' own', () => {
       assert.equal(t.left.slice(0, n), t.right.slice(0, n), `${run.name}: ${t.left} ${t.right}`);
       const sci = formats.left.scientific;
       const [fl, fr] = [full(r.left, sci), full(r.right, sci)];
-      assert.equal(fl.slice(0, n), fr.slice(0, n), `${run.name}: ${t.left} ${t.right}, ${fl} ${fr}`);
+      assert.equal(fl.slice(0, n), fr.slice(0, n), `${run.name}: ${t.left} ${t.right}, ` +
+        `${fl} ${fr}`);
       if (n) assert.match(t.left.slice(0, n), /[0-9]/);
     }
   }

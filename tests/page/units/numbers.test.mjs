@@ -5,8 +5,10 @@
 // notation that a column takes, the digits that tell its values apart, and a value in full.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { bitsOf, bounded, csvValue, decimal, digitsToTell, doubleOf, full, hexFloat,
-  needsScientific, powerOfTen, sharedStart, signed, widthText } from '../../../web/page/numbers.mjs';
+import {
+  bitsOf, bounded, csvValue, decimal, digitsToTell, doubleOf, full, hexFloat, needsScientific,
+  powerOfTen, sharedStart, signed, widthText,
+} from '../../../web/page/numbers.mjs';
 
 // [bits, what glibc's printf("%a") writes for that double]
 const hexCases = [
@@ -164,7 +166,9 @@ const notationCases = [
   [[0, -0, NaN, Infinity, -Infinity], false],
 ];
 test('the notation a column takes', () => {
-  for (const [values, sci] of notationCases) assert.equal(needsScientific(values), sci, `${values}`);
+  for (const [values, sci] of notationCases) {
+    assert.equal(needsScientific(values), sci, String(values));
+  }
 });
 
 // [the groups of values told apart, the least digits, scientific, the digits]
