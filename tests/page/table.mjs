@@ -17,8 +17,9 @@
 //   - the CSV (#search-csv) read back (RFC 4180, CRLF) is the table: its columns in the table's
 //     order, each value in full, which rounded as its cell is the cell, and its %a the row's
 //     data-*; the end that moves the row's data-next;
-// and at 320 and 360 pixels (WebKit: in a frame of that width), where the table may scroll
-// sideways, # and the moving end's column stay in view (sticky) at either end of its scroll.
+// and at 360 and 320 pixels (WebKit: in a frame of that width; 320 in Japanese as well), where the
+// table may scroll sideways, # and the moving end's column stay in view (sticky), uncovered, at
+// either end of its scroll and between, and no cell is cut.
 // usage: node tests/page/table.mjs PAGE.html [OUT_DIR]
 import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import { outcomes } from './outcomes.mjs';
@@ -334,8 +335,8 @@ async function checkCsv(name, engine, run, m) {
 
 // At a phone's width: # and the moving end's column in view at either end of the sideways
 // scroll, in every row the box shows.
-async function checkSticky(name, engine, width) {
-  const url = `${pageUrl}?left=-1e100&right=1e100`;
+async function checkSticky(name, engine, width, lang = 'en') {
+  const url = `${pageUrl}?left=-1e100&right=1e100&lang=${lang}`;
   const framed = await narrowTo(engine, { outDir, name: `table-${width}`, url, width,
     height: 700, back: { width: 1280, height: 800 } });
   if (!framed) await engine.open(url);
@@ -361,6 +362,11 @@ async function checkSticky(name, engine, width) {
       })];
       const away = [];
       for (const r of rows) {
+        for (const [k, c] of [...r.cells].entries()) {
+          if (c.scrollWidth > c.clientWidth) {
+            away.push((r.dataset.step || 'head') + ':' + k + ' cut');
+          }
+        }
         for (const k of [0, 7]) {
           const b = r.cells[k].getBoundingClientRect();
           // In view, and not under another cell: what is drawn at its middle is the cell (or the
@@ -378,8 +384,9 @@ async function checkSticky(name, engine, width) {
       page: document.documentElement.scrollWidth, view: innerWidth };
   })()`);
   check(m.seen.every((s) => s.rows > 2 && s.away.length === 0) && m.page <= m.view,
-    `${name}: at ${width} pixels${framed ? ' (a frame)' : ''}, # and the moving end stay in ` +
-    'view as the table scrolls sideways, and the page itself does not', show(m));
+    `${name}: at ${width} pixels${framed ? ' (a frame)' : ''}, in ${lang}, # and the moving end ` +
+    'stay in view as the table scrolls sideways, nothing cut, and the page itself does not scroll',
+    show(m));
   if (framed) await engine.frame(null);
 }
 
@@ -410,6 +417,8 @@ await each({ width: 1280, height: 800, watch: '#transcript' }, async (name, engi
       checkFit(name, 'in Japanese at 1280 pixels', await engine.evaluate(measureRows), run);
     }
   }
-  for (const width of [360, 320]) await checkSticky(name, engine, width);
+  for (const [width, lang] of [[360, 'en'], [320, 'en'], [320, 'ja']]) {
+    await checkSticky(name, engine, width, lang);
+  }
 });
 end();
