@@ -4,7 +4,7 @@
 // program's bytes are the first assertion; then, for each run:
 //   - at 1280x800 (the widest run in Japanese as well), and in presentation mode (&view=present)
 //     at 1920x1080, every row whole: the table's box does not scroll sideways, no cell's content
-//     is cut (scrollWidth <= clientWidth, every group of rows scrolled into view in turn) and
+//     is cut (scrollWidth <= clientWidth, every group of rows laid out as it is in view) and
 //     every cell is within the box; nothing ends in an ellipsis;
 //   - bounded digits in one notation per column for the whole run: each cell is the program's
 //     value (the row's data-*, its %a) rounded to the digits the cell shows; f and the width with
@@ -94,9 +94,9 @@ function records(text) {
 const kColumns = [[1, 'left'], [2, 'right'], [3, 'fleft'], [4, 'fright'], [5, 'mid'],
   [6, 'fmid'], [8, 'after']];
 
-// Every row of the table, each group of rows scrolled into view in the table's box in turn (a
-// group out of view is not laid out): the cells' texts and marks, the row's data-*, and what of
-// each cell is cut or outside the box.
+// Every row of the table, every group of rows laid out as it is when scrolled into view (one out
+// of view is not: content-visibility), the page's own laziness put back after: the cells' texts
+// and marks, the row's data-*, and what of each cell is cut or outside the box.
 const measureRows = `(async () => {
   const box = document.getElementById('search-scroll');
   const frame = () => new Promise((done) => requestAnimationFrame(() => done()));
@@ -124,9 +124,11 @@ const measureRows = `(async () => {
   box.scrollTop = 0;
   await frame();
   look(head, 'head');
-  for (const group of document.querySelectorAll('#search tbody')) {
-    box.scrollTop = group.offsetTop - head.offsetHeight;
-    await frame();
+  // Every group laid out at once, as each would be in view; then as the page had them.
+  const groups = [...document.querySelectorAll('#search tbody')];
+  for (const g of groups) g.style.contentVisibility = 'visible';
+  await frame();
+  for (const group of groups) {
     for (const r of group.rows) {
       look(r, r.cells[0].textContent);
       rows.push({ cells: [...r.cells].map((c) => c.textContent),
@@ -135,10 +137,10 @@ const measureRows = `(async () => {
         data: Object.assign({}, r.dataset) });
     }
   }
-  box.scrollTop = 0;
   const widest = Math.max(...[...document.querySelectorAll('#search tr')].map((r) =>
     r.lastElementChild.getBoundingClientRect().right - r.firstElementChild.getBoundingClientRect()
       .left));
+  for (const g of groups) g.style.contentVisibility = '';
   return { rows, cut, outside, ellipsis, widest: Math.round(widest), scrollWidth: box.scrollWidth,
     clientWidth: box.clientWidth };
 })()`;
