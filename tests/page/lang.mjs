@@ -17,6 +17,7 @@
 // usage: node tests/page/lang.mjs PAGE.html [OUT_DIR]
 import { join } from 'node:path';
 import { commandLine, engineRun } from './harness.mjs';
+import { doubleOf, hexFloatBits } from './program.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, kLeft, kRoot } from './sessions.mjs';
 
@@ -73,12 +74,13 @@ const ownTexts = `(() => {
   return all.join('\\n');
 })()`;
 
-// What the table of the search shows: each row's cells and its exact ends and midpoint.
+// What the table of the search holds: each row's exact ends, midpoint and f there.
 const searchTable = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({
-  cells: [...r.cells].map((c) => c.textContent),
   left: r.getAttribute('data-left'), right: r.getAttribute('data-right'),
-  mid: r.getAttribute('data-mid'),
+  mid: r.getAttribute('data-mid'), fmid: r.getAttribute('data-fmid'),
 }))`;
+// A row's exact value (its %a) as the caption writes it: the fewest digits that read back.
+const full = (hex) => String(doubleOf(hexFloatBits(hex)));
 
 // The problems with the keyed elements: each must show the text of its key in lang, and where
 // the other language says something else, not that.
@@ -129,8 +131,8 @@ function searchTexts(texts, lang, rows, reason) {
   const stays = fromHex(half === 'caption.next-left' ? r.left : r.right);
   const side = stays < fromHex(r.mid) ? 'left' : 'right';
   return {
-    caption: fill(texts, lang, 'caption', { step: 1, count: rows.length, left: r.cells[1],
-      right: r.cells[2], mid: r.cells[5], fmid: r.cells[6].replace(/^\+/, ''),
+    caption: fill(texts, lang, 'caption', { step: 1, count: rows.length, left: full(r.left),
+      right: full(r.right), mid: full(r.mid), fmid: full(r.fmid),
       next: { key: half, args: { shaded: { key: `caption.shaded-${side}` } } } }),
     // The reason's values are the run's (web.lesson checks each): here its halvings and root.
     stop: reason && reason.n === rows.length && text('root', reason.root) === kRoot

@@ -6,8 +6,9 @@
 //     converged run the final interval, its width, the halvings beside ceil(log2(w0 / 1e-6)), the
 //     root as printed and half the last width; for a range error f at both ends with its sign
 //     (the program's f); for the limit the ends read; for an unreadable end what was typed;
-//   - every row: its cells and data-* are the halvings of the x87 unit's build of the same
-//     dialogue and observer (NIBUNHOU_OBSERVED_BIN; without one, the page's module under node),
+//   - every row: its data-* are the halvings of the x87 unit's build of the same dialogue and
+//     observer (NIBUNHOU_OBSERVED_BIN; without one, the page's module under node), and its cells
+//     those values rounded to the digits they show (web.table holds their notations and digits),
 //     data-next the end that the next halving shows has taken the midpoint, the width after the
 //     halving the next one's width (the last, the one that ended the search); the digits that the
 //     ends share marked; every digit shown and the points in line; the exact values at a switch;
@@ -15,7 +16,8 @@
 //     place whatever the caption says; focus on an enabled control of the section at every step,
 //     the ends included; nibunhouSearch.step(), .select(n) and the 'nibunhou-step' event; play and
 //     pause by button and Space, stopping at the last; no transition under reduced motion;
-//   - the CSV (RFC 4180, a header and a row a halving, in decimal and %a, the rows' data-*);
+//   - the CSV (RFC 4180, the table's columns in its order, each value in full and in %a, the
+//     rows' data-*);
 //   - "The search" in the page's column at 1280 pixels, and the reason uncut at 360.
 // Writes lesson-1280.png and lesson-360.png (Chromium's) into OUT_DIR. With --figures, also
 // measures a step on the run of 2000 halvings in each engine (the slider dragged, jumps, keys:
@@ -27,6 +29,7 @@ import { join } from 'node:path';
 import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import {
   comparedProgram, csvNames, doubleOf, halvingFields, hexFloatBits, holdsBits, isNanBits,
+  roundsBits, sharedDigits,
 } from './program.mjs';
 import { text } from './program_texts.mjs';
 
@@ -64,18 +67,6 @@ function decimal(x) {
   return Object.is(x, -0) ? '-0' : String(x);
 }
 const sameBits = (a, b) => (isNanBits(b) ? a !== null && isNanBits(a) : a === b);
-// The leading characters that two values share where they stand for the same powers: the same
-// length before the point and the same exponent (the page marks them).
-function shared(a, b) {
-  const exponent = (s) => (/[ep].*$/.exec(s) || [''])[0];
-  const point = (s) => { const p = s.search(/[.ep]/); return p < 0 ? s.length : p; };
-  if (exponent(a) !== exponent(b) || point(a) !== point(b)) return '';
-  let n = 0;
-  const stop = Math.min(a.length, b.length) - exponent(a).length;
-  while (n < stop && a[n] === b[n]) n++;
-  return /[0-9]/.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? a.slice(0, n) : '';
-}
-
 // ---- what the page shows --------------------------------------------------------------------
 
 const tableOf = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({
@@ -117,8 +108,9 @@ function checkRows(name, rows, want) {
     if (n !== String(i + 1)) problems.push(`${at} is numbered ${show(n)}`);
     for (const [cell, field] of [[left, 'left'], [right, 'right'], [fleft, 'fleft'],
       [fright, 'fright'], [mid, 'mid'], [fmid, 'fmid'], [after, 'after']]) {
-      if (!holdsBits(cell, w.bits[field])) {
-        problems.push(`${at}: ${field} ${show(cell)}, ${w.line}`);
+      if (!roundsBits(cell, w.bits[field])) {
+        problems.push(`${at}: ${field} ${show(cell)}, not the program's value rounded, ` +
+          w.line);
       }
     }
     for (const [cell, field] of [[fleft, 'fleft'], [fright, 'fright']]) {
@@ -130,7 +122,7 @@ function checkRows(name, rows, want) {
     if (moves !== (moved === 'left' ? 'left' : 'right')) {
       problems.push(`${at}: the end that moves is ${show(moves)}, expected ${moved}`);
     }
-    const common = shared(decimal(w.value.left), decimal(w.value.right));
+    const common = sharedDigits(left, right, w.value.left, w.value.right);
     if (r.marks[0] !== common || r.marks[1] !== common) {
       problems.push(`${at}: marked ${show(r.marks)}, the ends share ${show(common)}`);
     }
@@ -447,11 +439,15 @@ async function csv(name, engine, input, want) {
   await engine.click('#search-csv');
   await engine.waitFor('window.nibunhouSaved !== null');
   const [file, body] = await engine.evaluate('window.nibunhouSaved');
+  // The table's columns, in its order (each value's %a beside it): the row's data-*, the
+  // program's field.
+  const fields = [['left', 'left'], ['right', 'right'], ['fleft', 'fleft'], ['fright', 'fright'],
+    ['mid', 'mid'], ['fmid', 'fmid'], ['next', null], ['after', 'after']];
   const data = await engine.evaluate(`[...document.querySelectorAll('#search tbody tr')]
-    .map((r) => [r.dataset.left, r.dataset.right, r.dataset.mid, r.dataset.fmid, r.dataset.width])`);
+    .map((r) => ${show(fields.map(([d]) => d))}.map((d) => r.dataset[d]))`);
   const problems = [];
-  const header = 'n,left,left %a,right,right %a,midpoint,midpoint %a,f(midpoint),' +
-    'f(midpoint) %a,width,width %a';
+  const header = 'n,left,left %a,right,right %a,f(left),f(left) %a,f(right),f(right) %a,' +
+    'midpoint,midpoint %a,f(midpoint),f(midpoint) %a,moves,width after,width after %a';
   if (file !== 'nibunhou-search.csv') problems.push(`saved as ${show(file)}`);
   if (!body.endsWith('\r\n') || /[^\r]\n/.test(body)) problems.push('lines not ended by CRLF');
   const lines = body.replace(/\r\n$/, '').split('\r\n');
@@ -459,25 +455,34 @@ async function csv(name, engine, input, want) {
   if (lines.length - 1 !== want.length) {
     problems.push(`${lines.length - 1} rows, the run made ${want.length} halvings`);
   }
-  const fields = ['left', 'right', 'mid', 'fmid', 'width'];
   for (let i = 1; i < lines.length && problems.length < 6; i++) {
     const f = lines[i].split(',');
     const w = want[i - 1];
-    if (f.length !== 11 || f[0] !== String(i)) problems.push(`row ${i}: ${show(lines[i])}`);
-    fields.forEach((n, k) => {
-      const dec = f[1 + 2 * k];
-      const hex = f[2 + 2 * k];
-      if (!w) return;
+    if (f.length !== 16 || f[0] !== String(i)) problems.push(`row ${i}: ${show(lines[i])}`);
+    if (!w) continue;
+    let at = 1;
+    fields.forEach(([d, n], k) => {
+      if (n === null) {
+        if (f[at] !== data[i - 1][k]) {
+          problems.push(`row ${i}: moves ${show(f[at])}, the row's data-next ${data[i - 1][k]}`);
+        }
+        at += 1;
+        return;
+      }
+      const dec = f[at];
+      const hex = f[at + 1];
+      at += 2;
       if (!holdsBits(dec, w.bits[n], csvNames) || !sameBits(hexFloatBits(hex), w.bits[n]) ||
         hex !== data[i - 1][k]) {
-        problems.push(`row ${i}: ${n} ${show(dec)} ${show(hex)}, the row's ${data[i - 1][k]}, ` +
+        problems.push(`row ${i}: ${d} ${show(dec)} ${show(hex)}, the row's ${data[i - 1][k]}, ` +
           `the program's ${w.line}`);
       }
     });
   }
   check(problems.length === 0, `${name}: ${input}: #search-csv saves nibunhou-search.csv, ` +
-    'RFC 4180 with a header and a row a halving, each value in decimal and in %a as the rows ' +
-    'hold it', problems.join('\n  '));
+    'RFC 4180 with a header and a row a halving, the table\'s columns in its order (the end ' +
+    'that moves, the width after), each value in full and in %a as the rows hold it',
+    problems.join('\n  '));
 }
 
 // At 360 pixels: the reason whole, in view, not cut.

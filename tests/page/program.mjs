@@ -164,6 +164,44 @@ export function holdsBits(text, bits, names = tableNames) {
   const v = readDecimal(text, names);
   return v !== undefined && (isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits);
 }
+// The leading characters of two decimals' texts that stand for the same powers of ten: the same
+// length before the point and the same exponent; '' where that is nothing but a sign.
+function commonLead(a, b) {
+  const exponent = (s) => (/e.*$/.exec(s) || [''])[0];
+  const point = (s) => { const p = s.search(/[.e]/); return p < 0 ? s.length : p; };
+  if (exponent(a) !== exponent(b) || point(a) !== point(b)) return '';
+  let n = 0;
+  const stop = Math.min(a.length, b.length) - exponent(a).length;
+  while (n < stop && a[n] === b[n]) n++;
+  return /[0-9]/.test(a.slice(0, n)) ? a.slice(0, n) : '';
+}
+// The digits of two ends' cells (their texts, rounded) that the table marks as shared: those
+// that the cells share and that the ends' values share too, written in full in the cells'
+// notation (so that no rounding marks a digit that the values do not have in common).
+export function sharedDigits(leftCell, rightCell, left, right) {
+  const scientific = /e[+-][0-9]+$/.test(leftCell) || /e[+-][0-9]+$/.test(rightCell);
+  const full = (x) => (scientific && Number.isFinite(x) && x !== 0 ? x.toExponential()
+    : Object.is(x, -0) ? '-0' : String(x));
+  const cells = commonLead(leftCell, rightCell);
+  const values = commonLead(full(left), full(right));
+  const n = Math.min(cells.length, values.length);
+  return /[0-9]/.test(cells.slice(0, n)) ? cells.slice(0, n) : '';
+}
+// The significant digits that a decimal's text shows (its mantissa's, without the leading zeros).
+export function significantDigits(text) {
+  return text.replace(/^[+-]/, '').replace(/e.*$/, '').replace('.', '').replace(/^0+/, '').length;
+}
+// Whether text (a table's cell: a value rounded to a bounded number of significant digits) is
+// the double of bits rounded to the digits it shows, a positive value with its sign or without;
+// 0, the infinities and NaN as they are.
+export function roundsBits(text, bits, names = tableNames) {
+  const v = readDecimal(text, names);
+  const x = doubleOf(bits);
+  if (v === undefined) return false;
+  if (Number.isNaN(x) || !Number.isFinite(x) || x === 0) return holdsBits(text, bits, names);
+  const d = significantDigits(text);
+  return d >= 1 && d <= 17 && v === Number(x.toPrecision(d));
+}
 
 // C's %a of a double (either C library's form: 0x1.8p+1, 0x0.0000000000001p-1022, 0x1p-1074),
 // read back as its bits; a NaN as the sign bit alone and the quiet NaN.

@@ -1,9 +1,9 @@
 // The checks of the page's section "The search", which web.page (page.mjs) runs in Chromium:
 // after sessions typed at the terminal, runs of the outcome table (outcomes.mjs) and two runs that
 // halve nothing, the table #search holds every halving the run made, as many as the table says,
-// and each row's values and exact doubles are those of the x87 unit's build of the same dialogue
-// and observer (the native program NIBUNHOU_OBSERVED_BIN names; without one, the page's own module
-// under node); the table is full when the status says that the run has ended, and says why the
+// and each row's exact doubles are those of the x87 unit's build of the same dialogue and observer
+// (the native program NIBUNHOU_OBSERVED_BIN names; without one, the page's own module under
+// node), its cells those doubles rounded to the digits they show; the table is full when the status says that the run has ended, and says why the
 // search stopped; the step control moves through the halvings by click and by keyboard; the plot
 // marks the interval's ends and its midpoint at the first and the last step, and every value of f
 // it draws is the program's own (against the native polynomial NIBUNHOU_VALUES_BIN names, or the
@@ -13,7 +13,7 @@
 import { join } from 'node:path';
 import { outcomeNamed } from './outcomes.mjs';
 import {
-  bitsOf, comparedProgram, doubleOf, hexFloatBits, holdsBits, isNanBits,
+  bitsOf, comparedProgram, doubleOf, hexFloatBits, isNanBits, roundsBits,
 } from './program.mjs';
 
 export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check, show }) {
@@ -65,7 +65,7 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
   }));
 
   // The rows against the reference halvings: the %a of each value, and each cell's decimal
-  // digits read back as the same double.
+  // digits the same double rounded to the digits they show.
   function compareRows(table, want) {
     const problems = [];
     if (table.rows.length !== want.length) {
@@ -89,12 +89,12 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
       const [number, left, right, fleft, fright, mid, fmid, , after] = row.cells;
       if (number !== String(i + 1)) problems.push(`row ${i + 1} is numbered ${number}`);
       [[left, 0], [right, 1], [mid, 2], [fmid, 3], [fleft, 6], [fright, 7]].forEach(([text, k]) => {
-        if (!holdsBits(text, w.bits[k])) {
+        if (!roundsBits(text, w.bits[k])) {
           problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
         }
       });
       // The width after the halving: the next one's width, and the last, the one that ended it.
-      if (!holdsBits(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
+      if (!roundsBits(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
         problems.push(`row ${i + 1}: width after ${show(after)}, ${w.line}`);
       }
     }

@@ -1,7 +1,8 @@
 // "The search" (#search-section): every halving of a run, as the program itself made it. Once a
 // run is past its search, the section shows why it stopped (#search-reason), the table
 // (table.mjs), the plots of the halving shown (plots.mjs) and the steps through them
-// (stepping.mjs), the exact switch and the CSV (csv.mjs). The values are the program's: its
+// (stepping.mjs), the halving shown in full (detail.mjs), the exact switch and the CSV
+// (csv.mjs). The values are the program's: its
 // halvings (halvings.mjs), and its f and its reading of the ends (program.mjs).
 //
 // The page's public face, window.nibunhouSearch (main.mjs), is the object search below:
@@ -9,6 +10,7 @@
 // step shown is the event nibunhou-step (stepping.mjs).
 import nibunhouRun from '../port/run.js';
 import { csv } from './csv.mjs';
+import { clearDetail, writeDetail } from './detail.mjs';
 import { download } from './download.mjs';
 import { outcome, parseHalvings } from './halvings.mjs';
 import { L } from './i18n.mjs';
@@ -33,13 +35,17 @@ const hooks = {
     step = k;
     markRow(k, first);
   },
-  after: drawPlots,
+  after(k) {
+    writeDetail(rows, k);
+    drawPlots();
+  },
   row: (k) => rows[k],
 };
 
 // Shown only where the run halved something.
 function parts(halved) {
-  for (const id of ['steps', 'search-keys', 'search-tools', 'search-scroll', 'search-figure']) {
+  for (const id of ['steps', 'search-keys', 'search-tools', 'search-detail', 'search-scroll',
+    'search-figure']) {
     document.getElementById(id).hidden = !halved;
   }
 }
@@ -69,6 +75,7 @@ export function startSearch() {
     if (rows.length && !view.hidden) {
       fillTable(rows, exact.checked);
       markRow(step, true);
+      writeDetail(rows, step);
       drawPlots();
     }
   });
@@ -83,6 +90,7 @@ export const search = {
     step = 0;
     newRun(0);
     emptyTable();
+    clearDetail();
     clearPlots();
     view.hidden = true;
     shown = null;

@@ -47,11 +47,13 @@ export const texts = {
     'step.next': 'Next',
     'step.last': 'Last',
     'step.label': 'halving {step} of {count}',
-    'search-note': 'The values are the program\'s own, from its run: the doubles it stored, in ' +
-      'decimal with the fewest digits that read back as the same double (each row also holds ' +
-      'them exactly, as C\'s <code>%a</code> writes them). The width is the one the program ' +
-      'forms after the halving, in its 80-bit format, rounded to a double; the digits that ' +
-      'the two ends share are marked.',
+    'search-note': 'The values are the program\'s own, from its run: the doubles it stored, ' +
+      'rounded in the table to a few significant digits, each column in one notation for the ' +
+      'whole run (the width in scientific notation, so that its exponent compares it with ' +
+      '10⁻⁶). Below the table, the halving shown has every value in full, and beside it as C\'s ' +
+      '<code>%a</code> writes it; the exact switch and the CSV give them all. The width is the ' +
+      'one the program forms after the halving, in its 80-bit format, rounded to a double; the ' +
+      'digits that the two ends share are marked.',
     'search-scroll': 'The halvings, one a row',
     'search-table': 'The halvings',
     'column.left': 'left',
@@ -137,6 +139,8 @@ export const texts = {
       'and the last, <kbd>Space</kbd> plays and pauses; or click a row.',
     'exact': 'Show the exact values (C’s <code>%a</code>)',
     'csv': 'Save the table as CSV',
+    'detail': 'Halving {step}, every value in full: the fewest decimal digits that read back as ' +
+      'the program’s double, and C’s %a.',
     'column.fleft': 'f(left)',
     'column.fright': 'f(right)',
     'column.moves': 'moves',
@@ -222,10 +226,12 @@ export const texts = {
     'step.next': '次へ',
     'step.last': '最後',
     'step.label': '{count} 回中 {step} 回目',
-    'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。同じ ' +
-      'double に読み戻せる最も短い 10 進数で示します（各行には、C の <code>%a</code> の書式に' +
-      'よる正確な値も入っています）。幅は、二等分の後にプログラムが 80 ビット形式で求めた値を ' +
-      'double に丸めたものです。両端で共通する先頭の桁に印を付けています。',
+    'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。表では' +
+      '有効数字数桁に丸め、各列は実行全体を通して同じ表記です（幅は指数表記なので、10⁻⁶ との' +
+      '比較は指数を見れば分かります）。表の下には、表示中の二等分の値をすべて省略せずに、C の ' +
+      '<code>%a</code> の書式による値と並べて示します。正確な値の切り替えと CSV でも、すべての' +
+      '値が得られます。幅は、二等分の後にプログラムが 80 ビット形式で求めた値を double に丸めた' +
+      'ものです。両端で共通する先頭の桁に印を付けています。',
     'search-scroll': '二等分の一覧（1 行に 1 回）',
     'search-table': '二等分の表',
     'column.left': '左端',
@@ -309,6 +315,8 @@ export const texts = {
       '行をクリックしても選べます。',
     'exact': '正確な値を表示（C の <code>%a</code>）',
     'csv': '表を CSV で保存',
+    'detail': '{step} 回目の二等分の値をすべて省略せずに示します。プログラムの double に読み戻せる' +
+      '最も短い 10 進数と、C の %a です。',
     'column.fleft': 'f(左端)',
     'column.fright': 'f(右端)',
     'column.moves': '動く端',
