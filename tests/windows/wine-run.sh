@@ -20,7 +20,8 @@
 # ended of itself or raised an exception is never made again, whatever it answered: its output
 # and status are the program's.
 # The program's own standard error passes through unchanged; wine's lines (its channels'
-# "PID:TID:CLASS:CHANNEL:" lines, and its "wine: ..." messages) go to the account alone.
+# "PID:TID:CLASS:CHANNEL:" lines, and its "wine: ..." messages, where they begin a line) go to the
+# account alone. The channels cost each start a few milliseconds.
 # usage: wine-run.sh PROGRAM [ARGUMENTS...]   (environment as wine.sh takes it)
 set -u
 here=$(dirname "$0")
