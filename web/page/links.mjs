@@ -2,13 +2,14 @@
 //
 // ?left=A&right=B types A, Enter, B, Enter at the program's prompts as a person types them,
 // each once the program waits at its prompt, and shown in the terminal; the closing prompt is
-// then left waiting. &step=N then shows halving N; &view=present is presentation mode and
+// then left waiting. &step=N then shows halving N, scrolled into view; &view=present is presentation mode and
 // &lang= the language (i18n.mjs). A value that is not one line of text (a control character or a
 // line break) or longer than 200 bytes is not typed at all, and the page says why
 // (#link-refused).
 //
 // linkOf and runAddress read no document; followLink and the link's own controls
 // (#search-link, #link-copy) are the page's.
+import { stepIntoView } from './guide.mjs';
 import { L } from './i18n.mjs';
 import { presenting, whenChanged } from './presentation.mjs';
 
@@ -62,6 +63,7 @@ export function followLink({ type, waiting, search }) {
       setTimeout(next, 0);
     } else if (asked.step !== null && search.step() > 0) {
       search.select(Number(asked.step));
+      stepIntoView();
     }
   })();
 }

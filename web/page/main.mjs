@@ -2,10 +2,12 @@
 // script of the page: the style sheets that scripts write (sheets.mjs) before anything writes
 // one, the page's language first, then presentation mode (before the terminal is
 // laid out), the search and the print, and last the program, whose first run shows its first
-// prompt. The page's face to its tests and to a reader's console: window.nibunhouTexts, its texts
-// (i18n.mjs), and window.nibunhouSearch, its search (search.mjs: step(), select(n)).
+// prompt, with the intervals to try, which type at its prompts (examples.mjs). The page's face
+// to its tests and to a reader's console: window.nibunhouTexts, its texts (i18n.mjs), and
+// window.nibunhouSearch, its search (search.mjs: step(), select(n)).
 import './sheets.mjs';
 import { L, startLanguage } from './i18n.mjs';
+import { startExamples } from './examples.mjs';
 import { startPresentation } from './presentation.mjs';
 import { startPrint } from './print.mjs';
 import { startRuns } from './runs.mjs';
@@ -17,4 +19,4 @@ startPresentation();
 startSearch();
 window.nibunhouSearch = search;
 startPrint();
-startRuns();
+startExamples(startRuns());

@@ -1,0 +1,31 @@
+// What leads a student from the first screen to the search: the cue under the terminal
+// (#search-cue, a link to the search) once a run's search is shown, the search scrolled into view
+// when the run ends (where its heading is not in view already), and the halving that a link's
+// &step=N shows scrolled into view, its row (marked aria-current by table.mjs) in the middle of
+// the window and of the table's box. The page scrolls at once, never smoothly: a scroll still
+// under way would move what a click aims at.
+const section = document.getElementById('search-section');
+const heading = document.getElementById('search-heading');
+const view = document.getElementById('search-view');
+const cue = document.getElementById('search-cue');
+
+function whollyInView(e) {
+  const box = e.getBoundingClientRect();
+  return box.top >= 0 && box.bottom <= (window.innerHeight || document.documentElement.clientHeight);
+}
+
+// A run's search is shown (at the closing prompt, or at the run's end), or cleared (a new run).
+export function searchShown() { cue.hidden = false; }
+export function searchCleared() { cue.hidden = true; }
+
+// The run has ended: its search comes into view.
+export function runEnded() {
+  if (view.hidden || whollyInView(heading)) return;
+  section.scrollIntoView({ block: 'start' });
+}
+
+// The halving shown, where a link asked for one.
+export function stepIntoView() {
+  const row = document.querySelector('#search tbody tr[aria-current]');
+  if (row) row.scrollIntoView({ block: 'center' });
+}
