@@ -87,6 +87,11 @@ set_property(TEST web.lesson APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 nibunhou_engines_test(plots)
 nibunhou_engines_test(policy)
+# web.guide (tests/page/guide.mjs): the first screen as a guide, the program's words glossed and
+# the method; its numbers the program's own.
+nibunhou_engines_test(guide)
+set_property(TEST web.guide APPEND PROPERTY ENVIRONMENT
+  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.
@@ -108,4 +113,4 @@ set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF
 # The browser tests are the longest of the suite: started first, they run beside the many short
 # ones instead of after them, where the last of them would keep one core busy alone.
 set_tests_properties(web.page web.engines web.look web.phone web.lang web.classroom web.lesson
-  web.plots web.policy PROPERTIES COST 1000)
+  web.plots web.policy web.guide PROPERTIES COST 1000)

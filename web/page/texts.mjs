@@ -300,11 +300,10 @@ export const texts = {
     'wide-hint': 'プログラムが読めるのは半角の数字と記号です。「{typed}」には全角の文字が' +
       '含まれています（入力どおりに送りました）。半角で「{half}」と入力してください。',
     // The lesson:
-    'reason.converged': '{n} 回の二等分（入力した幅 {w0} からの予想は ' +
-      '⌈log₂({w0} / {tolerance})⌉ = {predicted} 回）。最後の二等分は {left} から {right} ' +
-      'までの区間を中点 {mid}（出力は {root}）で分け、{kleft} から {kright} までの半分を残し' +
-      'ました。幅 {width} で {tolerance} 未満です。根はこの半分の中にあるので、{mid} と根との' +
-      '差は {width} 以内です。<a href="#method">理由と、小数第 6 位が変わりうるわけ</a>。',
+    'reason.converged': '{n} 回の二等分（入力した幅 {w0} から ⌈log₂({w0} / {tolerance})⌉ = ' +
+      '{predicted} 回と予想）。最後は {left} から {right} を中点 {mid}（出力 {root}）で分け、' +
+      '{kleft} から {kright}、幅 {width}（{tolerance} 未満）を残しました。根はこの中にあり、' +
+      '{mid} との差は {width} 以内です。<a href="#method">理由と小数第 6 位のわけ</a>。',
     'reason.limit': '{n} 回の二等分（プログラムの上限）で、収束しないまま打ち切られました。' +
       '読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点もすべて無限大' +
       'か NaN になり、区間の幅が {tolerance} より狭くなることはありません。',
