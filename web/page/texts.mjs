@@ -181,16 +181,16 @@ export const texts = {
     'gloss.heading': 'What the program’s words mean',
     'gloss.left_prompt': 'the first prompt: type one end of the interval, then Enter',
     'gloss.right_prompt': 'the second prompt: type the other end',
-    'gloss.root': 'kai (解), the solution: the root found, x, to six decimals',
-    'gloss.range_error': '“please look at the interval again” (範囲を見直してください): f has ' +
+    'gloss.root': 'kai, the solution: the root found, x, to six decimals',
+    'gloss.range_error': '“please look at the interval again”: f has ' +
       'the same sign at both ends',
-    'gloss.not_converged': '“not converged” (収束): the program’s limit of halvings came ' +
+    'gloss.not_converged': '“not converged”: the program’s limit of halvings came ' +
       'before the interval was narrower than 10⁻⁶',
-    'gloss.not_a_number': '“please type a number” (数字を入力してください): an end could not ' +
+    'gloss.not_a_number': '“please type a number”: an end could not ' +
       'be read as a number',
     'gloss.closing_prompt': '“to end, press a character key and Enter”: the program waits for ' +
       'a word before it closes',
-    'gloss.echo': '“ending (終了します); the key typed:” and w, the word typed at the closing ' +
+    'gloss.echo': '“ending; the key typed:” and w, the word typed at the closing ' +
       'prompt',
     'gloss.reached': 'this run’s outcome',
     'method.heading': 'How bisection finds the root',
