@@ -179,7 +179,15 @@ async function closeWith(name, engine, what, word, outcome, status, want, tagTex
   await engine.type(word);
   await engine.press('Enter');
   const output = dialogue(outcome, word);
-  const seen = await settle(engine, output, `exit status ${status}`);
+  let seen = await settle(engine, output, `exit status ${status}`);
+  // (The page scrolls once the terminal has drawn the run's end.)
+  try {
+    await engine.waitFor(`(() => { const r = ${byId('search-heading')}.getBoundingClientRect();
+      return r.top >= -1 && r.bottom <= innerHeight + 1; })()`, 3000);
+  } catch {
+    // said below
+  }
+  seen = await engine.evaluate(state);
   checkRun(`${name}: ${what}, then ${word} at the closing prompt`, seen, output,
     `exit status ${status}`);
   check(seen.heading, `${name}: ${what}: once the run has ended, the search's heading is in view`,

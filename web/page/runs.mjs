@@ -94,7 +94,11 @@ export function startRuns() {
     if (problem) say('status.stopped', { error: problem });
     else say('status.exit', { status });
     again.hidden = false;
-    runEnded();
+    // The search brought into view once the terminal has drawn the run's end (xterm.js draws
+    // nothing while it is out of view), unless another run has started by then.
+    terminal.write('', () => requestAnimationFrame(() => requestAnimationFrame(() => {
+      if (exitStatus !== null) runEnded();
+    })));
   }
 
   // One run of the program on the input sent so far: its output up to the end, or up to the

@@ -22,7 +22,7 @@ const kColumns = 51;
 
 // The terminal in #terminal, with the switch #reader; keys(data) is given what is typed, and
 // presenting() says whether the page is in presentation mode. Returns
-//   { term, write(data), reset(), focusTyping(), clearField(), fit() }.
+//   { term, write(data, done), reset(), focusTyping(), clearField(), fit() }.
 export function openTerminal({ keys, presenting }) {
   const container = document.getElementById('terminal');
   const reader = document.getElementById('reader');
@@ -219,7 +219,8 @@ export function openTerminal({ keys, presenting }) {
 
   return {
     term,
-    write: (data) => term.write(data),
+    // (done, where given, is called once xterm.js has taken the data, before it draws it.)
+    write: (data, done) => term.write(data, done),
     reset: () => term.reset(),
     focusTyping,
     // The field emptied, for a new run.
