@@ -3,11 +3,9 @@
 // when the run ends (where its heading is not in view already), and the halving that a link's
 // &step=N shows scrolled into view, its row (marked aria-current by table.mjs) in the middle of
 // the window and of the table's box. The page scrolls at once, never smoothly: a scroll still
-// under way would move what a click aims at.
-const section = document.getElementById('search-section');
-const heading = document.getElementById('search-heading');
-const view = document.getElementById('search-view');
-const cue = document.getElementById('search-cue');
+// under way would move what a click aims at. (The document is read only when these are called:
+// links.mjs, whose link parsing is tested under node, imports this.)
+const byId = (id) => document.getElementById(id);
 
 function whollyInView(e) {
   const box = e.getBoundingClientRect();
@@ -15,13 +13,13 @@ function whollyInView(e) {
 }
 
 // A run's search is shown (at the closing prompt, or at the run's end), or cleared (a new run).
-export function searchShown() { cue.hidden = false; }
-export function searchCleared() { cue.hidden = true; }
+export function searchShown() { byId('search-cue').hidden = false; }
+export function searchCleared() { byId('search-cue').hidden = true; }
 
 // The run has ended: its search comes into view.
 export function runEnded() {
-  if (view.hidden || whollyInView(heading)) return;
-  section.scrollIntoView({ block: 'start' });
+  if (byId('search-view').hidden || whollyInView(byId('search-heading'))) return;
+  byId('search-section').scrollIntoView({ block: 'start' });
 }
 
 // The halving shown, where a link asked for one.

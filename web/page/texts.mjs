@@ -174,8 +174,6 @@ export const texts = {
     'example.reversed': 'the ends reversed',
     'example.huge': 'a huge interval',
     'example.nan': 'not a number: the limit',
-    'example.loading': 'The program is still loading: the intervals can be tried once it waits ' +
-      'at its first prompt.',
     'search-cue': 'The search, below: every halving of this run, why it stopped and what the ' +
       'program’s words mean.',
     'gloss.heading': 'What the program’s words mean',
@@ -366,8 +364,6 @@ export const texts = {
     'example.reversed': '左右が逆',
     'example.huge': 'とても広い区間',
     'example.nan': '数でない端：上限まで',
-    'example.loading': 'プログラムはまだ読み込み中です。最初の入力待ちになってから区間を試せ' +
-      'ます。',
     'search-cue': '探索は下にあります：この実行のすべての二等分、止まった理由、プログラムの' +
       '言葉の意味。',
     'gloss.heading': 'プログラムの言葉の意味',
