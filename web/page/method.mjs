@@ -1,14 +1,10 @@
-// The method explained (#method), beside the search: why a change of sign holds a root, why
-// halving keeps it, how many halvings, and how close the printed root is; texts of the page's
-// dictionary (texts.mjs: method.*).
+// The method explained (#method, its heading in the markup), beside the search: why a change of
+// sign holds a root, why halving keeps it, how many halvings, and how close the printed root is;
+// texts of the page's dictionary (texts.mjs: method.*).
 import { L } from './i18n.mjs';
 
 export function startMethod() {
   const method = document.getElementById('method');
-  const heading = document.createElement('h3');
-  heading.id = 'method-heading';
-  L.set(heading, 'method.heading');
-  method.appendChild(heading);
   for (const part of ['sign', 'halving', 'count', 'close']) {
     L.set(method.appendChild(document.createElement('p')), 'method.' + part);
   }
