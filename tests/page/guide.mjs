@@ -37,6 +37,8 @@ import { text } from './program_texts.mjs';
 import { dialogue, kClosing, kLeft, kRight } from './sessions.mjs';
 
 const { pagePath, pageUrl } = commandLine('guide');
+// The page in English, whatever the browser's language (WebKit's is the locale's).
+const english = `${pageUrl}?lang=en`;
 const { check, checkRun, each, end } = engineRun('guide');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
@@ -199,7 +201,7 @@ async function closeWith(name, engine, what, word, outcome, status, want, tagTex
 // Run it again (the page opened again where the program has not ended, which "Run it again"
 // waits for), and what the program is given before an example is clicked.
 async function again(engine, keys) {
-  if (await engine.evaluate(`${byId('again')}.hidden`)) await engine.open(pageUrl);
+  if (await engine.evaluate(`${byId('again')}.hidden`)) await engine.open(english);
   else await engine.click('#again');
   await engine.waitFor(`${byId('transcript')}.textContent === ${show(kLeft)} && ` +
     `${byId('status')}.getAttribute('data-status') === 'running'`);
@@ -305,13 +307,17 @@ async function reason(name, engine, lang, n) {
 
 // A link's &step=N: the row in view, in the window and in the table's box, aria-current.
 async function stepLink(name, engine, w, step) {
-  await engine.open(`${pageUrl}?left=${encodeURIComponent(w.left)}&right=` +
+  await engine.open(`${english}&left=${encodeURIComponent(w.left)}&right=` +
     `${encodeURIComponent(w.right)}&step=${step}`);
   const seen = await settle(engine, upToClosing(w.run), 'running');
   checkRun(`${name}: ?left=${w.left}&right=${w.right}&step=${step}`, seen, upToClosing(w.run),
     'running');
+  // (The page scrolls once the terminal has drawn the run.)
   try {
-    await engine.waitFor(`nibunhouSearch.step() === ${step}`);
+    await engine.waitFor(`nibunhouSearch.step() === ${step} && (() => {
+      const row = document.querySelector('#search tbody tr[aria-current]');
+      const box = row && row.getBoundingClientRect();
+      return !!box && box.top >= 0 && box.bottom <= innerHeight; })()`, 3000);
   } catch {
     // said below
   }
@@ -335,7 +341,7 @@ async function stepLink(name, engine, w, step) {
 
 await each({ width: 1280, height: 800, watch: '#transcript' }, async (name, engine) => {
   try {
-    await engine.open(pageUrl);
+    await engine.open(english);
     await engine.waitFor(`${byId('status')}.getAttribute('data-status') === 'running'`);
     const texts = await engine.evaluate('nibunhouTexts.texts');
     const tagEn = texts.en['gloss.reached'];
@@ -387,9 +393,9 @@ await each({ width: 1280, height: 800, watch: '#transcript' }, async (name, engi
     await method(name, engine, 'ja');
     const notes = await engine.evaluate(`[...document.querySelectorAll('#examples [data-i18n]')]
       .map((e) => [e.getAttribute('data-i18n'), e.textContent])`);
-    const english = notes.filter(([k, t]) => t !== texts.ja[k] || t === texts.en[k]);
-    check(notes.length >= 2 * wanted.length && english.length === 0,
-      `${name}: ja: the buttons' words in Japanese`, show(english));
+    const untranslated = notes.filter(([k, t]) => t !== texts.ja[k] || t === texts.en[k]);
+    check(notes.length >= 2 * wanted.length && untranslated.length === 0,
+      `${name}: ja: the buttons' words in Japanese`, show(untranslated));
     await tryExample(name, engine, w05, 'in Japanese', tagJa);
     await reason(name, engine, 'ja', w05.run.halvings);
     await closeWith(name, engine, '0 and 5 in Japanese', 'q', said(w05.run), 0, 'root', tagJa);

@@ -10,7 +10,7 @@
 // new.
 import nibunhouRun from '../port/run.js';
 import { download } from './download.mjs';
-import { runEnded } from './guide.mjs';
+import { runEnded, useTerminal } from './guide.mjs';
 import { L } from './i18n.mjs';
 import { halfWidth, hasWide, lineDiscipline } from './line.mjs';
 import { followLink, setUpShareLink } from './links.mjs';
@@ -94,11 +94,9 @@ export function startRuns() {
     if (problem) say('status.stopped', { error: problem });
     else say('status.exit', { status });
     again.hidden = false;
-    // The search brought into view once the terminal has drawn the run's end (xterm.js draws
-    // nothing while it is out of view), unless another run has started by then.
-    terminal.write('', () => requestAnimationFrame(() => requestAnimationFrame(() => {
-      if (exitStatus !== null) runEnded();
-    })));
+    // The search brought into view (once the terminal has drawn the run's end: guide.mjs),
+    // unless another run has started by then.
+    runEnded(() => exitStatus !== null);
   }
 
   // One run of the program on the input sent so far: its output up to the end, or up to the
@@ -177,6 +175,7 @@ export function startRuns() {
   }
 
   const terminal = openTerminal({ keys, presenting });
+  useTerminal(terminal);
   document.getElementById('save').addEventListener('click', () => {
     download(output, 'text/plain', 'nibunhou-output.txt');
   });
