@@ -209,7 +209,7 @@ export const texts = {
       '<code>%f</code> rounds m to six decimals, moving it by 5 × 10<sup>−7</sup> at most. ' +
       'From 0 to 5 the last midpoint is 4.11982834, whose seventh decimal, 3, rounds down: ' +
       '4.119828. From −1e100 to 1e100 the halvings start from 2 × 10<sup>100</sup>, not 5, so ' +
-      'the last interval falls elsewhere around the root: its midpoint is 4.11982863, whose ' +
+      'the last interval falls elsewhere around the root: the last midpoint is 4.11982863, whose ' +
       'seventh decimal, 6, rounds the sixth up: 4.119829. Both are within 10<sup>−6</sup> of ' +
       'the root; the sixth decimal is not certain.'
   },
