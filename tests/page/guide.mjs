@@ -254,9 +254,11 @@ async function glossTexts(name, engine, lang, texts) {
   const problems = [];
   for (const n of glossed) {
     const e = seen.find((x) => x.said === n);
-    if (!e) problems.push(`no ${n}`);
-    else if (e.code !== glossText(n)) problems.push(`${n}: ${show(e.code)}, the program writes ${show(glossText(n))}`);
-    else if (spaced(e.meaning) !== spaced(texts[lang][`gloss.${n}`].replace(/<[^>]*>/g, ''))) {
+    if (!e) {
+      problems.push(`no ${n}`);
+    } else if (e.code !== glossText(n)) {
+      problems.push(`${n}: ${show(e.code)}, the program writes ${show(glossText(n))}`);
+    } else if (spaced(e.meaning) !== spaced(texts[lang][`gloss.${n}`].replace(/<[^>]*>/g, ''))) {
       problems.push(`${n}: ${show(e.meaning)}`);
     }
   }
@@ -276,7 +278,8 @@ async function method(name, engine, lang) {
     [typical.n, 'the halvings of 0 to 5'], [wide.n, 'the halvings of -1e100 to 1e100'],
     [typical.mid.toFixed(8), 'the last midpoint of 0 to 5'],
     [wide.mid.toFixed(8), 'the last midpoint of -1e100 to 1e100'],
-    [typical.printed, 'the root that 0 to 5 prints'], [wide.printed, 'the root that -1e100 to 1e100 prints'],
+    [typical.printed, 'the root that 0 to 5 prints'],
+    [wide.printed, 'the root that -1e100 to 1e100 prints'],
   ];
   const lacking = wants.filter(([n]) => !hasNumber(t, n)).map(([n, what]) => `${what}, ${n}`);
   const phrases = [
@@ -335,8 +338,8 @@ async function stepLink(name, engine, w, step) {
         box.bottom <= scroller.bottom + 0.5, shown: nibunhouSearch.step() };
   })()`);
   check(r && r.step === step && r.shown === step && r.current === 'step' && r.marked === 1 &&
-    r.inWindow && r.inBox, `${name}: &step=${step} of ${w.left} to ${w.right}: row ${step} marked ` +
-    'aria-current and in view, in the window and in the table\'s box', show(r));
+    r.inWindow && r.inBox, `${name}: &step=${step} of ${w.left} to ${w.right}: row ${step} ` +
+    'marked aria-current and in view, in the window and in the table\'s box', show(r));
 }
 
 await each({ width: 1280, height: 800, watch: '#transcript' }, async (name, engine) => {

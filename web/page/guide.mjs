@@ -15,7 +15,8 @@ const afterDrawn = (fn) => (terminal ? terminal.afterDrawn(fn) : fn());
 
 function whollyInView(e) {
   const box = e.getBoundingClientRect();
-  return box.top >= 0 && box.bottom <= (window.innerHeight || document.documentElement.clientHeight);
+  const height = window.innerHeight || document.documentElement.clientHeight;
+  return box.top >= 0 && box.bottom <= height;
 }
 
 // A run's search is shown (at the closing prompt, or at the run's end), or cleared (a new run).

@@ -2,10 +2,10 @@
 //
 // ?left=A&right=B types A, Enter, B, Enter at the program's prompts as a person types them,
 // each once the program waits at its prompt, and shown in the terminal; the closing prompt is
-// then left waiting. &step=N then shows halving N, scrolled into view; &view=present is presentation mode and
-// &lang= the language (i18n.mjs). A value that is not one line of text (a control character or a
-// line break) or longer than 200 bytes is not typed at all, and the page says why
-// (#link-refused).
+// then left waiting. &step=N then shows halving N, scrolled into view (guide.mjs); &view=present
+// is presentation mode and &lang= the language (i18n.mjs). A value that is not one line of text (a
+// control character or a line break) or longer than 200 bytes is not typed at all, and the page
+// says why (#link-refused).
 //
 // linkOf and runAddress read no document; followLink and the link's own controls
 // (#search-link, #link-copy) are the page's.

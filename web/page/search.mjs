@@ -3,8 +3,8 @@
 // (table.mjs), the plots of the halving shown (plots.mjs) and the steps through them
 // (stepping.mjs), the exact switch and the CSV (csv.mjs); the program's words glossed, the outcome
 // reached marked (gloss.mjs), and the cue that leads to the section (guide.mjs). The values are
-// the program's: its
-// halvings (halvings.mjs), and its f and its reading of the ends (program.mjs).
+// the program's: its halvings (halvings.mjs), and its f and its reading of the ends
+// (program.mjs).
 //
 // The page's public face, window.nibunhouSearch (main.mjs), is the object search below:
 // step(), the halving shown, from 1 (0 when none), and select(n), which shows halving n; each
