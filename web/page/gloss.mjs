@@ -49,8 +49,10 @@ export function startGloss() {
   gloss.append(heading, list, tag);
 }
 
-// The outcome reached (the key of its reason), or null for none.
+// The outcome reached (the key of its reason), or null for none. (The first run's is none, before
+// the gloss is written.)
 export function markOutcome(reason) {
+  if (!tag) return;
   const old = gloss.querySelector('.reached');
   if (old) {
     old.classList.remove('reached');

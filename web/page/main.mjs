@@ -1,11 +1,12 @@
 // The page's script, which web/build-page.mjs bundles with the modules it imports into the one
 // script of the page: the style sheets that scripts write (sheets.mjs) before anything writes
 // one, the page's language first, then presentation mode and the intervals to try (examples.mjs)
-// before the terminal is laid out below them, the search with its gloss of the program's words
-// (gloss.mjs) and the method (method.mjs), the print, and last the program, whose first run
-// shows its first prompt, and which the intervals to try then type at. The page's face to its
-// tests and to a reader's console: window.nibunhouTexts, its texts (i18n.mjs), and
-// window.nibunhouSearch, its search (search.mjs: step(), select(n)).
+// before the terminal is laid out below them, the search and the print, then the program, whose
+// first run shows its first prompt, and which the intervals to try then type at; and last what
+// lies below the fold, which need not hold back the first prompt: the gloss of the program's
+// words (gloss.mjs) and the method (method.mjs). The page's face to its tests and to a reader's
+// console: window.nibunhouTexts, its texts (i18n.mjs), and window.nibunhouSearch, its search
+// (search.mjs: step(), select(n)).
 import './sheets.mjs';
 import { startExamples } from './examples.mjs';
 import { startGloss } from './gloss.mjs';
@@ -20,9 +21,9 @@ startLanguage();
 window.nibunhouTexts = L;
 startPresentation();
 const examples = startExamples();
-startGloss();
-startMethod();
 startSearch();
 window.nibunhouSearch = search;
 startPrint();
 examples.use(startRuns());
+startGloss();
+startMethod();
