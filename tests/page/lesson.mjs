@@ -4,8 +4,9 @@
 //   - each run's bytes and exit status first (the transcript and the status);
 //   - why the search stopped, in #search-reason above the plots, with the program's numbers: for a
 //     converged run the final interval, its width, the halvings beside ceil(log2(w0 / 1e-6)), the
-//     root as printed and half the last width; for a range error f at both ends with its sign
-//     (the program's f); for the limit the ends read; for an unreadable end what was typed;
+//     root as printed and the last width, within which it is of the root; for a range error f
+//     at both ends with its sign (the program's f); for the limit the ends read; for an
+//     unreadable end what was typed;
 //   - every row: its data-* are the halvings of the x87 unit's build of the same dialogue and
 //     observer (NIBUNHOU_OBSERVED_BIN; without one, the page's module under node), and its cells
 //     those values rounded to the digits they show (web.table holds their notations and digits),
@@ -137,7 +138,8 @@ function wantedReason(input, ref) {
   const h = ref.halvings;
   const last = h[h.length - 1];
   if (ref.status === 1) {
-    return [`limit of ${h.length} halvings`, `ends read were ${decimal(h[0].value.left)} and ` +
+    return [`${h.length} halvings, the program\u2019s limit`,
+      `ends read were ${decimal(h[0].value.left)} and ` +
       `${decimal(h[0].value.right)}`];
   }
   if (ref.status === 2) return [`could not read \u201c${input.trim()}\u201d`];
@@ -152,12 +154,12 @@ function wantedReason(input, ref) {
   const predicted = Math.ceil(Math.log2(w0 / 1e-6));
   const lo = Math.min(last.value.keptLeft, last.value.keptRight);
   const hi = Math.max(last.value.keptLeft, last.value.keptRight);
-  return [`after ${h.length} halvings`, `\u2309 = ${predicted} predicted`,
+  return [`${h.length} halvings (`, `\u2309 = ${predicted} predicted`,
     `typed width ${decimal(w0)}`,
     `from ${decimal(lo)} to ${decimal(hi)}, ${decimal(last.value.after)} wide, below 10\u207b\u2076`,
-    `from ${decimal(last.value.left)} to ${decimal(last.value.right)}, so`,
-    `printed as ${printed}`, `half that interval\u2019s width, ${decimal(last.value.half)},`,
-    `its midpoint ${decimal(last.value.mid)}`];
+    `interval from ${decimal(last.value.left)} to ${decimal(last.value.right)} at its midpoint ` +
+      `${decimal(last.value.mid)}, printed as ${printed}`,
+    `so ${decimal(last.value.mid)} is within ${decimal(last.value.after)} of it`];
 }
 
 // ---- a session --------------------------------------------------------------------------------

@@ -96,6 +96,11 @@ nibunhou_engines_test(table)
 set_property(TEST web.table APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+# web.guide (tests/page/guide.mjs): the first screen as a guide, the program's words glossed and
+# the method; its numbers the program's own.
+nibunhou_engines_test(guide)
+set_property(TEST web.guide APPEND PROPERTY ENVIRONMENT
+  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.
@@ -117,4 +122,4 @@ set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF
 # The browser tests are the longest of the suite: started first, they run beside the many short
 # ones instead of after them, where the last of them would keep one core busy alone.
 set_tests_properties(web.page web.engines web.look web.phone web.lang web.classroom web.lesson
-  web.plots web.policy web.table PROPERTIES COST 1000)
+  web.plots web.policy web.table web.guide PROPERTIES COST 1000)

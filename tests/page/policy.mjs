@@ -175,15 +175,15 @@ const madeOfHtml = `[...document.querySelectorAll('[onerror], [onload], img:not(
   .values()].filter((e) => !e.closest('#plot, #search-figure')).map((e) => e.outerHTML.slice(0, 80))
   .concat(document.body.dataset.ran === undefined ? [] : ['ran ' + document.body.dataset.ran])`;
 
-// The terminal draws what it is given in a frame of its own, after the program has ended: its
-// screen is read once it shows the text, or after two seconds (and then said not to).
-async function screenShowing(engine, shown) {
-  try {
-    await engine.waitFor(`(${screenRows}).includes(${show(shown)})`, 2000);
-  } catch {
-    // said by the caller
+// The terminal's screen once it shows text (the terminal draws at its frames, which a loaded
+// machine spaces out: read until it does, for up to five seconds).
+async function screenShowing(engine, text) {
+  let screen = await engine.evaluate(screenRows);
+  for (let waited = 0; !screen.includes(text) && waited < 5000; waited += 100) {
+    await new Promise((done) => setTimeout(done, 100));
+    screen = await engine.evaluate(screenRows);
   }
-  return engine.evaluate(screenRows);
+  return screen;
 }
 
 async function htmlShownAsText(engine, c) {

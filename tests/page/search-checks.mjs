@@ -181,17 +181,17 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
   };
   const typical = outcomeNamed('Typical');
   const sessions = [
-    ofRun('Typical', false, '0 and 5 typed line by line', (r) => new RegExp(`^The search ` +
-      `stopped after ${r.halvings} halvings .*below 10\u207b\u2076.*printed as ${r.value},`)),
+    ofRun('Typical', false, '0 and 5 typed line by line', (r) => new RegExp(`^${r.halvings} ` +
+      `halvings \\(.*printed as ${r.value},.*below 10\u207b\u2076`)),
     ofRun('MinusToPlus1e100', true, '-1e100 and 1e100, where f is -inf and +inf',
-      (r) => new RegExp(`after ${r.halvings} halvings.*printed as ${r.value},`)),
+      (r) => new RegExp(`^${r.halvings} halvings \\(.*printed as ${r.value},`)),
     ofRun('NearlyTheWholeDoubleRange', false,
       '-1.7e308 and 1.7e308, a width beyond the double range',
-      (r) => new RegExp(`after ${r.halvings} halvings`)),
+      (r) => new RegExp(`^${r.halvings} halvings \\(`)),
     ofRun('NaNLeftEnd', true, 'a NaN end, to the limit',
-      (r) => new RegExp(`limit of ${r.halvings} halvings`)),
+      (r) => new RegExp(`^${r.halvings} halvings, the program\u2019s limit`)),
     ofRun('SameSignAtBothEnds', true, 'the same sign at both ends',
-      () => /^Nothing was halved: f has the same sign at both ends/),
+      () => /^Nothing was halved: f\(0\) = .*, the same sign at both ends/),
     { name: 'an end that is not a number: no halving', keys: ['abc', '\n'], input: 'abc\n',
       halvings: 0, stop: /^Nothing was halved: the program could not read \u201cabc\u201d/ },
   ];

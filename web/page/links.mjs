@@ -2,16 +2,17 @@
 //
 // ?left=A&right=B types A, Enter, B, Enter at the program's prompts as a person types them,
 // each once the program waits at its prompt, and shown in the terminal; the closing prompt is
-// then left waiting. &step=N then shows halving N; &view=present is presentation mode and
-// &lang= the language (i18n.mjs). A link that gives one end and not the other, an end that is
-// empty, whose percent-encoding is not UTF-8, that is not one line of text (a control character
-// or a line break), or that is longer than 200 bytes, is not typed at all, and the page says
-// which end and why (#link-refused); so it does of an end that was not typed because the program
-// had ended before it (a word for the left end ends it at once). What is typed is typed as given:
-// full-width digits too, of which the terminal's hint speaks (runs.mjs).
+// then left waiting. &step=N then shows halving N, scrolled into view (guide.mjs); &view=present
+// is presentation mode and &lang= the language (i18n.mjs). A link that gives one end and not the
+// other, an end that is empty, whose percent-encoding is not UTF-8, that is not one line of text
+// (a control character or a line break), or that is longer than 200 bytes, is not typed at all,
+// and the page says which end and why (#link-refused); so it does of an end that was not typed
+// because the program had ended before it (a word for the left end ends it at once). What is
+// typed is typed as given: full-width digits too, of which the terminal's hint speaks (runs.mjs).
 //
 // linkOf and runAddress read no document; followLink, spaceFollowsLinks and the link's own
 // controls (#search-link, #link-copy) are the page's.
+import { stepIntoView } from './guide.mjs';
 import { L } from './i18n.mjs';
 import { presenting, whenChanged } from './presentation.mjs';
 
@@ -111,7 +112,10 @@ export function followLink({ type, waiting, search }) {
     if (ends.length) {
       L.set(told, 'link.unused', { end: { key: 'link.' + ends[0][0] }, typed: ends[0][1] });
     }
-    if (asked.step !== null && search.step() > 0) search.select(Number(asked.step));
+    if (asked.step !== null && search.step() > 0) {
+      search.select(Number(asked.step));
+      stepIntoView();
+    }
   })();
 }
 

@@ -1,11 +1,17 @@
 // The page's script, which web/build-page.mjs bundles with the modules it imports into the one
 // script of the page: the style sheets that scripts write (sheets.mjs) before anything writes
-// one, the page's language first, then presentation mode (before the terminal is
-// laid out), the search and the print, and last the program, whose first run shows its first
-// prompt. The page's face to its tests and to a reader's console: window.nibunhouTexts, its texts
-// (i18n.mjs), and window.nibunhouSearch, its search (search.mjs: step(), select(n)).
+// one, the page's language first, then presentation mode and the intervals to try (examples.mjs)
+// before the terminal is laid out below them, the search and the print, then the program, whose
+// first run shows its first prompt, and which the intervals to try then type at; and last what
+// lies below the fold, which need not hold back the first prompt: the gloss of the program's
+// words (gloss.mjs) and the method (method.mjs). The page's face to its tests and to a reader's
+// console: window.nibunhouTexts, its texts (i18n.mjs), and window.nibunhouSearch, its search
+// (search.mjs: step(), select(n)).
 import './sheets.mjs';
+import { startExamples } from './examples.mjs';
+import { startGloss } from './gloss.mjs';
 import { L, startLanguage } from './i18n.mjs';
+import { startMethod } from './method.mjs';
 import { startPresentation } from './presentation.mjs';
 import { startPrint } from './print.mjs';
 import { startRuns } from './runs.mjs';
@@ -14,7 +20,10 @@ import { search, startSearch } from './search.mjs';
 startLanguage();
 window.nibunhouTexts = L;
 startPresentation();
+const examples = startExamples();
 startSearch();
 window.nibunhouSearch = search;
 startPrint();
-startRuns();
+examples.use(startRuns());
+startGloss();
+startMethod();

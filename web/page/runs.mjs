@@ -11,6 +11,7 @@
 // new.
 import nibunhouRun from '../port/run.js';
 import { download } from './download.mjs';
+import { runEnded, useTerminal } from './guide.mjs';
 import { L } from './i18n.mjs';
 import { halfWidth, hasWide, lineDiscipline } from './line.mjs';
 import { followLink, setUpShareLink, spaceFollowsLinks } from './links.mjs';
@@ -29,10 +30,19 @@ function unavailable(reason) {
 }
 
 // The page's program started: the terminal made, the module compiled, and the first run made.
+// Returns what the page's other controls may do with the runs (examples.mjs), or null where the
+// page cannot run the program:
+//   ready(), whenReady(fn)  whether the program has been compiled and its first run made; fn is
+//                           called once it has
+//   fresh()                 whether the run waits at its first prompt with no line sent
+//   waiting()               whether the run waits for input
+//   type(data)              keys typed at the terminal (through its line discipline)
+//   clearLine()             the line being typed rubbed out (Ctrl-U), the line field's too
+//   again()                 the program run again, as "Run it again" does
 export function startRuns() {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.Instance !== 'function') {
     unavailable('');
-    return;
+    return null;
   }
   const statusElement = document.getElementById('status');
   const transcript = document.getElementById('transcript');
@@ -85,6 +95,9 @@ export function startRuns() {
     if (problem) say('status.stopped', { error: problem });
     else say('status.exit', { status });
     again.hidden = false;
+    // The search brought into view (once the terminal has drawn the run's end: guide.mjs),
+    // unless another run has started by then.
+    runEnded(() => exitStatus !== null);
   }
 
   // Whether the program, waiting for input (result, its run), waits at its closing prompt for a
@@ -176,6 +189,7 @@ export function startRuns() {
   }
 
   const terminal = openTerminal({ keys, presenting });
+  useTerminal(terminal);
   document.getElementById('save').addEventListener('click', () => {
     download(output, 'text/plain', 'nibunhou-output.txt');
   });
@@ -196,10 +210,12 @@ export function startRuns() {
   // drawn: focusing the terminal costs the engines some milliseconds, which would otherwise hold
   // back the frame that shows the prompt. (A tab opened in the background draws no frames: there,
   // in the next task.)
+  const readied = [];
   function begin(module) {
     compiled = module;
     useModule(module);
     start();
+    for (const fn of readied.splice(0)) fn();
     const then = () => {
       terminal.focusTyping();
       followLink({ type: keys, waiting: () => exitStatus === null, search });
@@ -215,4 +231,20 @@ export function startRuns() {
     WebAssembly.compile(bytes).then(begin, (e) => unavailable(String(e)));
   }
   if (module) begin(module);
+
+  return {
+    ready: () => compiled !== null,
+    whenReady(fn) {
+      if (compiled !== null) fn();
+      else readied.push(fn);
+    },
+    fresh: () => compiled !== null && exitStatus === null && sentLines.length === 0,
+    waiting: () => compiled !== null && exitStatus === null,
+    type: keys,
+    clearLine() {
+      terminal.clearField();
+      keys('\x15');
+    },
+    again: start,
+  };
 }

@@ -2,8 +2,9 @@
 // run is past its search, the section shows why it stopped (#search-reason), the table
 // (table.mjs), the plots of the halving shown (plots.mjs) and the steps through them
 // (stepping.mjs), the halving shown in full (detail.mjs), the exact switch and the CSV
-// (csv.mjs). The values are the program's: its
-// halvings (halvings.mjs), and its f and its reading of the ends (program.mjs).
+// (csv.mjs); the program's words glossed, the outcome reached marked (gloss.mjs), and the cue
+// that leads to the section (guide.mjs). The values are the program's: its halvings
+// (halvings.mjs), and its f and its reading of the ends (program.mjs).
 //
 // The page's public face, window.nibunhouSearch (main.mjs), is the object search below:
 // step(), the halving shown, from 1 (0 when none), and select(n), which shows halving n; each
@@ -12,6 +13,8 @@ import nibunhouRun from '../port/run.js';
 import { csv } from './csv.mjs';
 import { clearDetail, writeDetail } from './detail.mjs';
 import { download } from './download.mjs';
+import { markOutcome } from './gloss.mjs';
+import { searchCleared, searchShown } from './guide.mjs';
 import { outcome, parseHalvings } from './halvings.mjs';
 import { L } from './i18n.mjs';
 import { clearPlots, draw, measure } from './plots.mjs';
@@ -96,6 +99,8 @@ export const search = {
     shown = null;
     section.removeAttribute('data-halvings');
     L.set(summary, 'summary.idle');
+    markOutcome(null);
+    searchCleared();
     if (had) announceStep();
   },
   // A run: the halvings it wrote (bytes), its standard output (text) and its exit status, or
@@ -133,6 +138,8 @@ export const search = {
       } });
     L.set(reason, why[0], why[1]);
     reason.setAttribute('data-outcome', why[0]);
+    markOutcome(why[0]);
+    searchShown();
     section.setAttribute('data-halvings', String(rows.length));
     if (rows.length) L.set(summary, 'summary.halved', { n: rows.length });
     else L.set(summary, 'summary.none');

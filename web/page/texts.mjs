@@ -103,20 +103,23 @@ export const texts = {
     'wide-hint': 'The program reads numbers in half-width characters, and “{typed}” holds ' +
       'full-width ones (it was sent as typed). Type them half-width: “{half}”.',
     // The lesson:
-    'reason.converged': 'The search stopped after {n} halvings (⌈log₂({w0} / {tolerance})⌉ ' +
-      '= {predicted} predicted from the typed width {w0}), when the last halving, at {mid}, ' +
-      'left the interval from {kleft} to {kright}, {width} wide, below {tolerance}. The root ' +
-      'lies in the interval that it split, from {left} to {right}, so its midpoint {mid}, ' +
-      'printed as {root}, is within half that interval’s width, {half}, of the root; so the ' +
-      'sixth decimal depends on where the last interval falls (0 to 5 prints 4.119828, −1e100 ' +
-      'to 1e100 prints 4.119829).',
-    'reason.limit': 'The search stopped at the program’s limit of {limit} halvings without ' +
-      'converging: the ends read were {left} and {right}, and with an end that is infinite ' +
-      'or not a number (NaN), every midpoint is infinite or NaN too, so the interval never ' +
-      'becomes narrower than {tolerance}.',
-    'reason.range': 'Nothing was halved: f has the same sign at both ends, f({left}) = {fl} ' +
-      '({sl}) and f({right}) = {fr} ({sr}), so there is no change of sign between them to ' +
-      'close in on. Choose ends where f is negative at one and positive at the other.',
+    'reason.converged': '{n} halvings (⌈log₂({w0} / {tolerance})⌉ = {predicted} predicted ' +
+      'from the typed width {w0}). The last halving split the interval from {left} to {right} ' +
+      'at its midpoint {mid}, printed as {root}, and kept the half from {kleft} to {kright}, ' +
+      '{width} wide, below {tolerance}. The root lies in that half, so {mid} is within {width} ' +
+      'of it. <a href="#method">Why, and why the sixth decimal may differ</a>.',
+    'reason.converged.one': '{n} halving (⌈log₂({w0} / {tolerance})⌉ = {predicted} predicted ' +
+      'from the typed width {w0}). The last halving split the interval from {left} to {right} ' +
+      'at its midpoint {mid}, printed as {root}, and kept the half from {kleft} to {kright}, ' +
+      '{width} wide, below {tolerance}. The root lies in that half, so {mid} is within {width} ' +
+      'of it. <a href="#method">Why, and why the sixth decimal may differ</a>.',
+    'reason.limit': '{n} halvings, the program’s limit, without converging: the ends read ' +
+      'were {left} and {right}. With an end that is infinite or not a number (NaN), every ' +
+      'midpoint is infinite or NaN too, so the interval never becomes narrower than ' +
+      '{tolerance}.',
+    'reason.range': 'Nothing was halved: f({left}) = {fl} ({sl}) and f({right}) = {fr} ' +
+      '({sr}), the same sign at both ends, so there is no change of sign between them to close ' +
+      'in on. Choose ends where f is negative at one and positive at the other.',
     'reason.unreadable': 'Nothing was halved: the program could not read “{typed}” as two ' +
       'numbers. It reads each end with C’s %lf, which takes decimal digits with a sign, a ' +
       'point and an exponent (1e-3), hexadecimal (0x1p4), inf or nan, in half-width ' +
@@ -165,8 +168,7 @@ export const texts = {
     'legend.signs': '+, − or 0 below the frame: the sign of f at the mark above',
     'legend.kept': 'the half the next halving keeps, hatched',
     'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
-    'legend.intervals': 'the intervals so far, each within the one before: the one shown ' +
-      'filled, the earlier outlined',
+    'legend.intervals': 'the intervals so far, each within the one before',
     'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that',
     // The controls and links: the closing prompt's status, a step said, links refused.
     'status.word': 'waiting for a word (then it ends)',
@@ -188,7 +190,56 @@ export const texts = {
     'widths.start': 'the width before the first halving, {w}',
     'widths.none': 'No width of this run is a number to draw.',
     'widths.description': 'The width after each halving, on a log scale, to halving {k} of ' +
-      '{n}: {w}. The search stops below {tol}.'
+      '{n}: {w}. The search stops below {tol}.',
+    // The first screen's guide: the intervals to try, the cue to the search, the program's words
+    // glossed, and the method.
+    'examples': 'Intervals to try: each button types its two ends at the prompts, as you would ' +
+      '(and runs the program again first where it is past its first prompt). The two ends need ' +
+      'f of opposite signs: negative at one end, positive at the other.',
+    'example.and': 'and',
+    'example.root': 'f changes sign',
+    'example.same': 'the same sign',
+    'example.reversed': 'the ends reversed',
+    'example.huge': 'a huge interval',
+    'example.nan': 'not a number: the limit',
+    'search-cue': 'The search, below: every halving of this run, why it stopped and what the ' +
+      'program’s words mean.',
+    'gloss.heading': 'What the program’s words mean',
+    'gloss.left_prompt': 'the first prompt: type one end of the interval, then Enter',
+    'gloss.right_prompt': 'the second prompt: type the other end',
+    'gloss.root': 'kai, the solution: the root found, x, to six decimals',
+    'gloss.range_error': '“please look at the interval again”: f has ' +
+      'the same sign at both ends',
+    'gloss.not_converged': '“not converged”: the program’s limit of halvings came ' +
+      'before the interval was narrower than 10⁻⁶',
+    'gloss.not_a_number': '“please type a number”: an end could not ' +
+      'be read as a number',
+    'gloss.closing_prompt': '“to end, press a character key and Enter”: the program waits for ' +
+      'a word before it closes',
+    'gloss.echo': '“ending; the key typed:” and w, the word typed at the closing ' +
+      'prompt',
+    'gloss.reached': 'this run’s outcome',
+    'method.heading': 'How bisection finds the root',
+    'method.sign': 'f is a polynomial, so it is continuous: its graph has no gaps. Where f(a) ' +
+      'and f(b) have opposite signs, the graph crosses zero between a and b, so a root lies in ' +
+      'between (the intermediate value theorem). Where they have the same sign there may be ' +
+      'none, and the program says <code>han-i wo minaosite kudasai</code>.',
+    'method.halving': 'Each halving takes the midpoint m = (a + b) / 2 and the sign of f(m). ' +
+      'The end whose f has the sign of f(m) moves to m, so f still has opposite signs at the ' +
+      'two ends: the root is still between them, in an interval half as wide.',
+    'method.count': 'After k halvings the width is w<sub>k</sub> = w<sub>0</sub> / ' +
+      '2<sup>k</sup>. The program stops at the first k where w<sub>k</sub> is below ' +
+      '10<sup>−6</sup>: after k = ⌈log<sub>2</sub>(w<sub>0</sub> / 10<sup>−6</sup>)⌉ ' +
+      'halvings, 23 from 0 to 5 (5 / 2<sup>23</sup> ≈ 5.96 × 10<sup>−7</sup>) and 354 from ' +
+      '−1e100 to 1e100.',
+    'method.close': 'The program prints the last midpoint m, an end of the last interval, ' +
+      'which holds the root: m is within w<sub>k</sub>, below 10<sup>−6</sup>, of the root. ' +
+      '<code>%f</code> rounds m to six decimals, moving it by 5 × 10<sup>−7</sup> at most. ' +
+      'From 0 to 5 the last midpoint is 4.11982834, whose seventh decimal, 3, rounds down: ' +
+      '4.119828. From −1e100 to 1e100 the halvings start from 2 × 10<sup>100</sup>, not 5, so ' +
+      'the last interval falls elsewhere around the root: the last midpoint is 4.11982863, whose ' +
+      'seventh decimal, 6, rounds the sixth up: 4.119829. Both are within 10<sup>−6</sup> of ' +
+      'the root; the sixth decimal is not certain.'
   },
   ja: {
     'title': 'nibunhou：ブラウザで動く二分法',
@@ -280,19 +331,16 @@ export const texts = {
     'wide-hint': 'プログラムが読めるのは半角の数字と記号です。「{typed}」には全角の文字が' +
       '含まれています（入力どおりに送りました）。半角で「{half}」と入力してください。',
     // The lesson:
-    'reason.converged': '探索は {n} 回の二等分で終わりました（入力した幅 {w0} からの予想は ' +
-      '⌈log₂({w0} / {tolerance})⌉ = {predicted} 回）。最後の二等分が {mid} で分けた後に' +
-      '残った区間は {kleft} から {kright} まで、幅 {width} で {tolerance} 未満です。根はその' +
-      '二等分が分けた区間 ' +
-      '{left} から {right} の中にあるので、中点 {mid}（出力は {root}）と根との差はその区間の' +
-      '幅の半分 {half} 以内です。そのため小数第 6 位は最後の区間の位置によって変わります' +
-      '（0 と 5 では 4.119828、−1e100 と 1e100 では 4.119829）。',
-    'reason.limit': '探索は、収束しないままプログラムの上限である {limit} 回の二等分で打ち切られ' +
-      'ました。読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点も' +
-      'すべて無限大か NaN になり、区間の幅が {tolerance} より狭くなることはありません。',
-    'reason.range': '二等分は行われませんでした。両端で f の符号が同じです。f({left}) = {fl}' +
-      '（{sl}）、f({right}) = {fr}（{sr}）なので、その間に追い詰めるべき符号の変わり目があり' +
-      'ません。一方で f が負、もう一方で正になる端を選んでください。',
+    'reason.converged': '{n} 回の二等分（入力した幅 {w0} から ⌈log₂({w0} / {tolerance})⌉ = ' +
+      '{predicted} 回と予想）。最後は {left} から {right} を中点 {mid}（出力 {root}）で分け、' +
+      '{kleft} から {kright}、幅 {width}（{tolerance} 未満）を残しました。根はこの中にあり、' +
+      '{mid} との差は {width} 以内です。<a href="#method">理由と小数第 6 位のわけ</a>。',
+    'reason.limit': '{n} 回の二等分（プログラムの上限）で、収束しないまま打ち切られました。' +
+      '読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点もすべて無限大' +
+      'か NaN になり、区間の幅が {tolerance} より狭くなることはありません。',
+    'reason.range': '二等分は行われませんでした。f({left}) = {fl}（{sl}）、f({right}) = {fr}' +
+      '（{sr}）で、両端で f の符号が同じなので、その間に追い詰めるべき符号の変わり目がありませ' +
+      'ん。一方で f が負、もう一方で正になる端を選んでください。',
     'reason.unreadable': '二等分は行われませんでした。プログラムは「{typed}」を二つの数として' +
       '読み取れませんでした。各端は C の %lf で読みます。読めるのは、符号・小数点・指数の付いた' +
       '10 進数（1e-3）、16 進数（0x1p4）、inf、nan で、いずれも半角文字です。',
@@ -339,8 +387,7 @@ export const texts = {
     'legend.signs': '枠の下の +、−、0：その上の印での f の符号',
     'legend.kept': '次の二等分で残す半分（斜線）',
     'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
-    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中。表示中の区間は塗りつぶし、' +
-      'それより前は枠線）',
+    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中）',
     'legend.lanes': 'f が +∞、−∞、NaN になるところの帯',
     // The controls and links: the closing prompt's status, a step said, links refused.
     'status.word': '一語の入力待ち（入力すると終了します）',
@@ -362,7 +409,48 @@ export const texts = {
     'widths.start': '最初の二等分の前の幅 {w}',
     'widths.none': 'この実行の幅はどれも数ではないため描けません。',
     'widths.description': '各二等分の後の幅（対数目盛り）。{n} 回中 {k} 回目まで：{w}。{tol} ' +
-      'を下回ると探索は止まります。'
+      'を下回ると探索は止まります。',
+    // 最初の画面の案内：試す区間、探索への案内、プログラムの言葉の意味、方法の説明。
+    'examples': '試す区間：ボタンを押すと、その両端を入力待ちに一つずつ、手で打つのと同じように' +
+      '入力します（最初の入力待ちを過ぎていれば、先にプログラムをもう一度実行します）。両端での ' +
+      'f の符号は逆でなければなりません。一方で負、もう一方で正です。',
+    'example.and': 'と',
+    'example.root': 'f の符号が変わる',
+    'example.same': '両端で同じ符号',
+    'example.reversed': '左右が逆',
+    'example.huge': 'とても広い区間',
+    'example.nan': '数でない端：上限まで',
+    'search-cue': '探索は下にあります：この実行のすべての二等分、止まった理由、プログラムの' +
+      '言葉の意味。',
+    'gloss.heading': 'プログラムの言葉の意味',
+    'gloss.left_prompt': '最初の入力待ち：区間の一方の端を入力して Enter',
+    'gloss.right_prompt': '二番目の入力待ち：もう一方の端を入力',
+    'gloss.root': 'kai（解）：求めた根 x（小数第 6 位まで）',
+    'gloss.range_error': '「範囲を見直してください」：両端で f の符号が同じです',
+    'gloss.not_converged': '「収束しない」：区間の幅が 10⁻⁶ より狭くなる前に、二等分の回数が' +
+      'プログラムの上限に達しました',
+    'gloss.not_a_number': '「数字を入力してください」：端を数として読めませんでした',
+    'gloss.closing_prompt': '「終わるには文字キーと Enter キーを押してください」：プログラムは' +
+      '終了の前に一語の入力を待ちます',
+    'gloss.echo': '「終了します。押したキー：」と w（終わりの入力待ちで入力した語）',
+    'gloss.reached': 'この実行の結果',
+    'method.heading': '二分法で根が見つかるわけ',
+    'method.sign': 'f は多項式なので連続です。f(a) と f(b) の符号が異なれば、グラフは a と b ' +
+      'の間で 0 を横切るので、その間に根があります（中間値の定理）。符号が同じなら、プログラム' +
+      'は <code>han-i wo minaosite kudasai</code> と言います。',
+    'method.halving': '二等分では中点 m = (a + b) / 2 の f(m) を求め、f(m) と同じ符号の端を ' +
+      'm に移します。両端の符号は異なったままで、根は半分の幅の区間に残ります。',
+    'method.count': 'k 回の二等分で幅は w<sub>k</sub> = w<sub>0</sub> / 2<sup>k</sup> です。' +
+      'w<sub>k</sub> が 10<sup>−6</sup> 未満になったところで止まるので、回数は k = ' +
+      '⌈log<sub>2</sub>(w<sub>0</sub> / 10<sup>−6</sup>)⌉ です。0 から 5 では 23 回' +
+      '（5 / 2<sup>23</sup> ≈ 5.96 × 10<sup>−7</sup>）、−1e100 から 1e100 では 354 回です。',
+    'method.close': '出力は最後の中点 m で、根を含む最後の区間の端なので、根との差は ' +
+      'w<sub>k</sub>（10<sup>−6</sup> 未満）より小さくなります。<code>%f</code> は m を小数第 ' +
+      '6 位に丸めます（ずれは最大 5 × 10<sup>−7</sup>）。0 から 5 では最後の中点は 4.11982834 ' +
+      'で、第 7 位の 3 で切り捨てて 4.119828 です。−1e100 から 1e100 では 5 でなく ' +
+      '2 × 10<sup>100</sup> から二等分を始めるので最後の区間の位置がずれ、中点 4.11982863 は' +
+      '第 7 位の 6 で切り上がって 4.119829 です。どちらも根との差は 10<sup>−6</sup> 未満です' +
+      'が、第 6 位は確かではありません。'
   }
 };
 
