@@ -168,7 +168,8 @@ export const texts = {
     'legend.signs': '+, − or 0 below the frame: the sign of f at the mark above',
     'legend.kept': 'the half the next halving keeps, hatched',
     'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
-    'legend.intervals': 'the intervals so far, each within the one before',
+    'legend.intervals': 'the intervals so far, each within the one before: the one shown ' +
+      'filled, the earlier outlined',
     'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that',
     // The controls and links: the closing prompt's status, a step said, links refused.
     'status.word': 'waiting for a word (then it ends)',
@@ -387,7 +388,8 @@ export const texts = {
     'legend.signs': '枠の下の +、−、0：その上の印での f の符号',
     'legend.kept': '次の二等分で残す半分（斜線）',
     'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
-    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中）',
+    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中。表示中の区間は塗りつぶし、' +
+      'それより前は枠線）',
     'legend.lanes': 'f が +∞、−∞、NaN になるところの帯',
     // The controls and links: the closing prompt's status, a step said, links refused.
     'status.word': '一語の入力待ち（入力すると終了します）',
