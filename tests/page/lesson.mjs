@@ -21,9 +21,10 @@
 //     rows' data-*);
 //   - "The search" in the page's column at 1280 pixels, and the reason uncut at 360.
 // Writes lesson-1280.png and lesson-360.png (Chromium's) into OUT_DIR. With --figures, also
-// measures a step on the run of 2000 halvings in each engine (the slider dragged, jumps, keys:
-// from the input to the next frame drawn) and writes the 95th percentile of each engine to
-// OUT_DIR/lesson-figures.txt (bench/page prints it).
+// measures a step on the run of 2000 halvings (nan 5) and on that of -1.7e308 and 1.7e308 in
+// each engine (the slider dragged across the whole run, jumps, keys: from the input to the next
+// frame drawn) and writes the 95th percentile of each to OUT_DIR/lesson-figures.txt (bench/page
+// prints it).
 // usage: node tests/page/lesson.mjs [--figures] PAGE.html [OUT_DIR]
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -535,10 +536,12 @@ const timing = `(async () => {
   }));
   await frame(() => {});
   times.length = 0;
+  // (the drag across the whole run, in 60 steps)
+  const by = Math.max(1, Math.ceil(count / 60));
   let at = 1;
   for (let i = 0; i < 60; i++) {
     await frame(() => {
-      slider.value = String(at = Math.min(count, at + 7));
+      slider.value = String(at = Math.min(count, at + by));
       slider.dispatchEvent(new Event('input', { bubbles: true }));
     });
   }
@@ -557,16 +560,20 @@ const timing = `(async () => {
     median: sorted[sorted.length >> 1], n: sorted.length };
 })()`;
 const figureLines = [];
+const kTimedRuns = [['nan 5 q', '2000 halvings (nan 5)'],
+  ['-1.7e308 1.7e308 q', '1045 halvings (-1.7e308 1.7e308)']];
 
 await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
   try {
     for (const [i, s] of sessions.entries()) await session(name, engine, s, i === 0);
-    if (figures) {
-      // On a page of its own, as a student opens it for this run.
-      await run(engine, 'nan 5 q', true);
+    // The run of the most halvings (a NaN end: every interval the same), and the widest
+    // (every interval different, the plots' most to draw), each on a page of its own, as a
+    // student opens it for this run.
+    for (const [input, what] of figures ? kTimedRuns : []) {
+      await run(engine, input, true);
       await new Promise((done) => setTimeout(done, 300));
       const t = await engine.evaluate(timing);
-      figureLines.push(`${name.padEnd(9)} a step on 2000 halvings  ${t.p95.toFixed(1)} ms at ` +
+      figureLines.push(`${name.padEnd(9)} a step on ${what}  ${t.p95.toFixed(1)} ms at ` +
         `the 95th percentile of ${t.n} (median ${t.median.toFixed(1)}, longest ` +
         `${t.max.toFixed(1)}), from the input to the next frame; ${engine.label}`);
       console.log(`# ${figureLines[figureLines.length - 1]}`);
