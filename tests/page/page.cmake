@@ -90,6 +90,9 @@ nibunhou_engines_test(policy)
 # The controls that stay still, the status at the closing prompt, the steps said, refused links.
 nibunhou_engines_test(controls)
 set_tests_properties(web.controls PROPERTIES COST 1000)
+# The student who predicts each halving, and the worksheet to print.
+nibunhou_engines_test(predict)
+set_tests_properties(web.predict PROPERTIES COST 1000)
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.

@@ -126,7 +126,9 @@ export function startPredict() {
         seen = Math.max(seen, k);
         return true;
       }
-      ask(seen + 1);
+      // A jump past the last seen from before it goes as far as that; from there, it asks.
+      if (stepShown() - 1 < seen) showStep(seen);
+      else ask(seen + 1);
       return false;
     },
     run(n, rowOf) {

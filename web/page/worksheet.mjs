@@ -9,7 +9,6 @@ import { L } from './i18n.mjs';
 
 const button = document.getElementById('worksheet');
 const tools = document.getElementById('worksheet-tools');
-const sheet = document.getElementById('worksheet-sheet');
 const table = document.getElementById('search');
 const kPrinting = 'worksheet-printing';
 
@@ -49,7 +48,9 @@ function sheetTable(heads, rows, blank, label) {
 }
 
 // The worksheet of the run shown, in the page's language.
+// (#worksheet-sheet stands after the page's script, at the end of the page.)
 function write() {
+  const sheet = document.getElementById('worksheet-sheet');
   const { heads, rows } = read();
   const at = (name) => heads.findIndex((h) => h.key === 'column.' + name);
   const first = rows[0].cells;
