@@ -298,8 +298,9 @@ const sheet = `(() => {
     heads: t('#search thead th').map((c) => c.textContent.trim()),
     tables: t('#worksheet-sheet table').map((x) => ({
       heads: [...x.tHead.rows[0].cells].map((c) => c.textContent.trim()),
-      rows: [...x.tBodies[0].rows].map(cells),
-      blank: [...x.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.classList.contains('blank'))),
+      rows: [...x.querySelectorAll('tbody tr')].map(cells),
+      blank: [...x.querySelectorAll('tbody tr')].map((r) => [...r.cells]
+        .map((c) => c.classList.contains('blank'))),
       answers: !!x.closest('#worksheet-answers') })),
     title: (document.querySelector('#worksheet-sheet h2') || {}).textContent,
   };
@@ -336,7 +337,7 @@ async function worksheet(name, engine, left, right) {
     const plain = join(outDir, `predict-page-${left}-${right}.pdf`);
     await engine.page.pdf({ path: plain, format: 'A4', preferCSSPageSize: true });
     const text = flat(pdfPages(plain, false).join(''));
-    check(!text.includes(flat(english('worksheet.answers-note'))) &&
+    check(!text.includes(flat(english('worksheet.title', { left, right }))) &&
       !text.includes(flat(english('worksheet.task'))), `${what}: a print of the page holds no ` +
       'worksheet');
   }
@@ -374,20 +375,24 @@ async function worksheet(name, engine, left, right) {
   if (pdftotext) {
     const pdf = join(outDir, `predict-worksheet-${left}-${right}.pdf`);
     await engine.page.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true });
-    const pages = pdfPages(pdf, false).map(flat);
-    const answersAt = pages.findIndex((p) => p.includes(flat(english('worksheet.answers-note'))));
-    const sheetText = pages.slice(0, Math.max(0, answersAt)).join('');
-    const lastText = pages.slice(answersAt).join('');
+    // Each row's cells in order, as the text of a page in its layout (a row a line) or in
+    // pdftotext's own reading order.
+    const [pages, raw] = [true, false].map((layout) => pdfPages(pdf, layout).map(flat));
+    const answersAt = pages.findIndex((p) => p.startsWith(flat(english('worksheet.answers'))));
+    const part = (from, to) => [pages, raw].map((x) => x.slice(from, to).join(''));
+    const [sheetText, lastText] = [part(0, Math.max(0, answersAt)), part(answersAt)];
+    const holds = (texts, cells) => texts.some((t) => t.includes(flat(cells.join(''))));
     const lost = [];
     s.table.forEach((cells, i) => {
-      const given = cells.filter((_, k) => i < 2 || !cols[k]).join('');
-      if (!sheetText.includes(flat(given))) lost.push(`row ${i + 1} of the worksheet`);
-      if (!lastText.includes(flat(cells.join('')))) lost.push(`answer ${i + 1}`);
+      if (!holds(sheetText, cells.filter((_, k) => i < 2 || !cols[k]))) {
+        lost.push(`row ${i + 1} of the worksheet`);
+      }
+      if (!holds(lastText, cells)) lost.push(`answer ${i + 1}`);
     });
     const page = (await engine.evaluate(`${byId('transcript')}.textContent`)).split('\n')[0];
     check(answersAt > 0 && answersAt === pages.length - 1 && lost.length === 0 &&
-      pages[0].includes(flat(english('worksheet.task'))) && !sheetText.includes(flat(page)) &&
-      !sheetText.includes(flat(english('search-heading') + english('summary.halved',
+      pages[0].includes(flat(english('worksheet.task'))) && !sheetText[0].includes(flat(page)) &&
+      !sheetText[0].includes(flat(english('search-heading') + english('summary.halved',
         { n: run.rows.length }))), `${what}: its print (${pages.length} pages) is the worksheet ` +
       'alone, rows 1 and 2 whole, the later rows without the values of their blanks, and the ' +
       'answers, every row whole, on the last page', `answers from page ${answersAt + 1}; lost ` +

@@ -22,8 +22,7 @@ const tally = byId('predict-score');
 const said = byId('predict-said');
 const table = byId('search');
 const slider = byId('step-slider');
-const answers = { left: choices.querySelector('[data-predict="left"]'),
-  right: choices.querySelector('[data-predict="right"]') };
+const answers = [...choices.querySelectorAll('[data-predict]')];
 
 let on = false;
 let count = 0;             // the halvings of the run shown
@@ -36,23 +35,26 @@ let back = null;           // where the keyboard was when the question was asked
 
 // The table's rows after the last seen, and its groups of rows that hold only such rows, not
 // shown while the switch is on (page.html: .unseen).
+const unseen = (tr) => on && !!tr && Number(tr.getAttribute('data-step')) > seen;
 function conceal() {
-  for (const tr of table.querySelectorAll('tbody tr[data-step]')) {
-    tr.classList.toggle('unseen', on && Number(tr.getAttribute('data-step')) > seen);
+  for (const tr of table.querySelectorAll('tr[data-step]')) {
+    tr.classList.toggle('unseen', unseen(tr));
   }
-  for (const group of table.tBodies) {
-    const first = group.rows[0];
-    group.classList.toggle('unseen', on && !!first &&
-      Number(first.getAttribute('data-step')) > seen);
-  }
+  for (const group of table.tBodies) group.classList.toggle('unseen', unseen(group.rows[0]));
 }
 // Halving k seen: its row, and its group, shown.
 function unveil(k) {
   seen = Math.max(seen, k);
-  const tr = table.querySelector('tbody tr[data-step="' + k + '"]');
+  const tr = table.querySelector('tr[data-step="' + k + '"]');
   if (!tr) return;
   tr.classList.remove('unseen');
   tr.parentNode.classList.remove('unseen');
+}
+// An element's text, and its key, gone.
+function blank(e) {
+  e.textContent = '';
+  e.removeAttribute('data-i18n');
+  e.removeAttribute('data-verdict');
 }
 
 function showScore() {
@@ -65,16 +67,15 @@ function ask(k) {
   pause();
   if (asked !== k) {
     asked = k;
-    L.set(asking, ...question(row(k), k, count));
-    told.textContent = '';
-    told.removeAttribute('data-i18n');
-    told.removeAttribute('data-verdict');
+    const q = question(row(k), k, count);
+    L.set(asking, ...q);
+    blank(told);
     choices.hidden = false;
-    said.textContent = L.t(...question(row(k), k, count));
+    said.textContent = L.t(...q);
   }
   const at = document.activeElement;
   if (at && at !== document.body && !choices.contains(at)) back = at;
-  answers.left.focus();
+  answers[0].focus();
 }
 
 // The answer given: the verdict, the score, and the halving shown; the keyboard back where it
@@ -102,11 +103,8 @@ function answer(end) {
 function cancel() {
   asked = null;
   choices.hidden = true;
-  asking.textContent = '';
-  asking.removeAttribute('data-i18n');
-  told.textContent = '';
-  told.removeAttribute('data-i18n');
-  told.removeAttribute('data-verdict');
+  blank(asking);
+  blank(told);
 }
 
 function switched(to) {
@@ -143,14 +141,15 @@ export function startPredict() {
     },
   });
   toggle.addEventListener('click', () => switched(!on));
-  for (const [end, button] of Object.entries(answers)) {
-    button.addEventListener('click', () => answer(end));
-  }
-  // Within the two answers the arrow keys go from one to the other, and step nothing.
+  choices.addEventListener('click', (e) => {
+    const end = e.target.getAttribute('data-predict');
+    if (end) answer(end);
+  });
+  // Within the two answers the arrow keys go from one to the other (left, then right), and step
+  // nothing.
   choices.addEventListener('keydown', (e) => {
-    const to = { ArrowLeft: 'left', ArrowUp: 'left', ArrowRight: 'right', ArrowDown: 'right',
-      Home: 'left', End: 'right' }[e.key];
-    if (!to || e.altKey || e.ctrlKey || e.metaKey) return;
+    const to = { ArrowLeft: 0, ArrowUp: 0, Home: 0, ArrowRight: 1, ArrowDown: 1, End: 1 }[e.key];
+    if (to === undefined || e.altKey || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
     e.stopPropagation();
     answers[to].focus();

@@ -72,7 +72,7 @@ test('the reason gives the program\'s values of f', () => {
   const v = verdict(r, 'left');
   assert.equal(v.args.why.args.fmid, '+367.59');
   assert.equal(v.args.why.args.fleft, '-89.21875');
-  assert.equal(fill('en', v.key, v.args), 'Not this time: the right end takes the midpoint. ' +
+  assert.equal(fill('en', v.key, v.args), 'No: the right end takes the midpoint. ' +
     'f(midpoint) = +367.59 is positive and f(left) = -89.21875 is negative: the signs differ, ' +
     'so the root lies between the left end and the midpoint.');
   const n = halving(cases[5][0]);
