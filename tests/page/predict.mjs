@@ -34,6 +34,7 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { fill } from '../../web/page/texts.mjs';
+import { axeDetail, axeFindings } from './axe.mjs';
 import { commandLine, engineRun, frames } from './harness.mjs';
 import { doubleOf, loadPageFile, runModule } from './program.mjs';
 import { echo } from './sessions.mjs';
@@ -118,6 +119,22 @@ async function settle(engine, output, status) {
 }
 const focusOn = (engine, id) => engine.evaluate(`(${byId(id)}.focus(), document.activeElement.id)`);
 const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
+// axe-core's audit (axe.mjs) of the page as it stands, in the scheme asked for where the engine
+// can be asked (Chromium).
+async function audit(name, engine, when) {
+  const schemes = name === 'chromium' ? ['light', 'dark'] : [null];
+  for (const scheme of schemes) {
+    if (scheme) {
+      await engine.page.emulateMedia({ colorScheme: scheme });
+      // (the rows' colours change in a transition of their own)
+      await new Promise((done) => setTimeout(done, 500));
+    }
+    const found = await axeFindings(engine);
+    check(found.length === 0, `${name}: axe finds no violation and nothing to review ${when}` +
+      (scheme ? ` (${scheme})` : ''), axeDetail(found));
+  }
+  if (name === 'chromium') await engine.page.emulateMedia({ colorScheme: null });
+}
 
 // ---- the student who predicts -------------------------------------------------------------------
 
@@ -175,6 +192,7 @@ async function predicting(name, engine, left, rightEnd, lang) {
         'nothing of it');
     }
     if (seen.focus !== 'predict=left') problems.push(`${how}: the keyboard on ${seen.focus}`);
+    if (i === 0) await audit(name, engine, `with a question (${lang})`);
     // The answer, by the keyboard: Enter on the left end, or the arrow to the right one first.
     const answer = kRightAnswers[i] ? row.next : row.next === 'left' ? 'right' : 'left';
     if (answer === 'right') {
@@ -210,6 +228,7 @@ async function predicting(name, engine, left, rightEnd, lang) {
     if (seen.focus !== asker) {
       problems.push(`${how}: the keyboard on ${seen.focus} after the answer, not back on ${asker}`);
     }
+    if (i < 2) await audit(name, engine, `with a verdict, ${seen.verdict} (${lang})`);
   }
   check(problems.length === 0, `${what}: by the keyboard alone, each step on asks first, shows ` +
     'nothing of the halving before the answer, and the verdict is what data-next says, with ' +

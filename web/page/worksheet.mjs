@@ -3,7 +3,7 @@
 // in, and the whole table again, the answers, from a page of its own on (page.html's @media
 // print). The button writes the worksheet into #worksheet-sheet and prints it: while the print
 // lasts, the document's class worksheet-printing makes the print the worksheet alone; after it
-// (afterprint, or the next key or click where a browser sends none), the page prints as itself.
+// (afterprint), the page prints as itself again.
 import { L } from './i18n.mjs';
 
 const table = document.getElementById('search');
@@ -13,20 +13,18 @@ const kPrinting = 'worksheet-printing';
 const kBlank = ['column.mid', 'column.fmid', 'column.moves'];
 const kGiven = 2;
 
-// A copy of the table, with its blanks where blank.
+// A copy of the table, each cell its text alone (the shared digits' marks are the table's),
+// with its blanks where blank.
 function copy(blank) {
   const t = table.cloneNode(true);
   t.removeAttribute('id');
   t.className = 'worksheet-table';
   const keys = [...t.tHead.rows[0].cells].map((c) => c.getAttribute('data-i18n'));
-  if (blank) {
-    for (const tr of [...t.querySelectorAll('tbody tr')].slice(kGiven)) {
-      for (const [k, c] of [...tr.cells].entries()) {
-        if (kBlank.includes(keys[k])) {
-          c.textContent = '';
-          c.className = 'blank';
-        }
-      }
+  for (const [i, tr] of [...t.querySelectorAll('tbody tr')].entries()) {
+    for (const [k, c] of [...tr.cells].entries()) {
+      const empty = blank && i >= kGiven && kBlank.includes(keys[k]);
+      c.textContent = empty ? '' : c.textContent;
+      if (empty) c.className = 'blank';
     }
   }
   return [t, keys];
@@ -51,8 +49,6 @@ function write() {
     text('p', 'worksheet.name'), text('p', 'worksheet.task'), task, answers);
 }
 
-function done() { root.classList.remove(kPrinting); }
-
 export function startWorksheet() {
   const button = document.getElementById('worksheet');
   button.addEventListener('click', () => {
@@ -61,8 +57,7 @@ export function startWorksheet() {
     root.classList.add(kPrinting);
     window.print();
   });
-  window.addEventListener('afterprint', done);
-  for (const e of ['pointerdown', 'keydown']) window.addEventListener(e, done, true);
+  window.addEventListener('afterprint', () => root.classList.remove(kPrinting));
   // Shown where the run halved something.
   document.addEventListener('nibunhou-step', (e) => {
     button.parentNode.hidden = !e.detail.count;
