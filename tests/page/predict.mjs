@@ -27,11 +27,14 @@
 // (program.mjs); the texts are the page's dictionary (web/page/texts.mjs). A browser's print
 // dialog is none that a driver can work: the test gives the page's window.print() a stand-in
 // that counts its calls, and prints to a PDF, where Chromium can, instead.
+// Writes predict.png (Chromium, a question on 0 and 5 at 1280x900) and worksheet-1.png (the
+// worksheet's first page, pdftoppm -r 60) into OUT_DIR.
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; so is Chromium's print without poppler-utils.
 // usage: node tests/page/predict.mjs PAGE.html [OUT_DIR]   (the programs: see browsers.mjs)
 import { execFileSync } from 'node:child_process';
+import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { fill } from '../../web/page/texts.mjs';
 import { axeDetail, axeFindings } from './axe.mjs';
@@ -193,6 +196,10 @@ async function predicting(name, engine, left, rightEnd, lang) {
     }
     if (seen.focus !== 'predict=left') problems.push(`${how}: the keyboard on ${seen.focus}`);
     if (i === 0) await audit(name, engine, `with a question (${lang})`);
+    if (i === 2 && name === 'chromium' && lang === 'en') {
+      await engine.evaluate(`(${byId('steps')}.scrollIntoView(), true)`);
+      await engine.screenshot(join(outDir, 'predict.png'));
+    }
     // The answer, by the keyboard: Enter on the left end, or the arrow to the right one first.
     const answer = kRightAnswers[i] ? row.next : row.next === 'left' ? 'right' : 'left';
     if (answer === 'right') {
@@ -394,6 +401,11 @@ async function worksheet(name, engine, left, right) {
   if (pdftotext) {
     const pdf = join(outDir, `predict-worksheet-${left}-${right}.pdf`);
     await engine.page.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true });
+    if (left === '0') {
+      const prefix = join(outDir, 'predict-worksheet');
+      execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, prefix]);
+      renameSync(`${prefix}-1.png`, join(outDir, 'worksheet-1.png'));
+    }
     // Each row's cells in order, as the text of a page in its layout (a row a line) or in
     // pdftotext's own reading order.
     const [pages, raw] = [true, false].map((layout) => pdfPages(pdf, layout).map(flat));
