@@ -101,6 +101,9 @@ set_property(TEST web.table APPEND PROPERTY ENVIRONMENT
 nibunhou_engines_test(guide)
 set_property(TEST web.guide APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+# The student who predicts each halving, and the worksheet to print.
+nibunhou_engines_test(predict)
+set_tests_properties(web.predict PROPERTIES COST 1000)
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.

@@ -38,6 +38,11 @@ let playing = null;  // the timer of play, while it plays
 // written (the table's row, which measures the layout), and after(k), once the controls show it
 // (the plots); row(k), the halving k (halvings.mjs: parseHalvings), for what is said of it.
 let hooks = { before() {}, after() {}, row() { return null; } };
+// Whether a step on to halving k may be shown now, pass(k), and each new run of n halvings with
+// its halving k as row(k), run(n, row): predict.mjs's, where a student predicts each halving
+// before it is shown.
+let gate = { pass() { return true; }, run() {} };
+export function gateSteps(given) { gate = given; }
 
 // A button that cannot act now, and one made so or not.
 const dead = (button) => button.getAttribute('aria-disabled') === 'true';
@@ -76,6 +81,11 @@ function speak() {
 export function showStep(k, first, quiet) {
   if (!count) return;
   k = Math.max(0, Math.min(count - 1, k));
+  // A step that waits for the student's prediction: the slider back at the step shown.
+  if (!first && !gate.pass(k)) {
+    slider.value = String(step + 1);
+    return;
+  }
   const changed = k !== step || first;
   step = k;
   hooks.before(step, first);
@@ -104,6 +114,7 @@ export function newRun(n, given) {
   count = n;
   step = 0;
   hooks = given || hooks;
+  gate.run(n, (k) => hooks.row(k));
   slider.max = String(Math.max(1, n));
   spoken.textContent = '';
   // The label's room: as long as the longest label of any run.

@@ -130,6 +130,31 @@ export const texts = {
     'sign.positive': 'positive',
     'sign.zero': 'zero',
     'sign.nan': 'not a number',
+    // The student who predicts (predict.mjs, verdict.mjs), and the worksheet (worksheet.mjs):
+    'predict': 'Predict each halving',
+    'predict.question': 'Halving {step} of {count}: the interval from {left} to {right}, ' +
+      'f(left) = {fleft}, f(right) = {fright}; its midpoint {mid}, f(midpoint) = {fmid}. Which ' +
+      'end takes the midpoint?',
+    'predict.left': 'The left end',
+    'predict.right': 'The right end',
+    'predict.correct': 'Correct: the {end} takes the midpoint. {why}',
+    'predict.wrong': 'No: the {end} takes the midpoint. {why}',
+    'predict.end.left': 'left end',
+    'predict.end.right': 'right end',
+    'predict.why.right': 'f(midpoint) = {fmid} is {smid} and f(left) = {fleft} is {sleft}: the ' +
+      'signs differ, so the root lies between the left end and the midpoint.',
+    'predict.why.left': 'f(midpoint) = {fmid} is {smid}, as f(left) = {fleft} is: with the same ' +
+      'sign at both, the root lies between the midpoint and the right end.',
+    'predict.why.nan': 'f(midpoint) = {fmid}, f(left) = {fleft}: with a NaN, the program\'s ' +
+      'test f(left) × f(midpoint) < 0 fails, and the left end moves.',
+    'predict.score': '{k} of {n} correct',
+    'worksheet': 'Print a worksheet of this run',
+    'worksheet.title': 'Bisection worksheet: f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + 8x − 10, from ' +
+      '{left} to {right}',
+    'worksheet.name': 'Name:',
+    'worksheet.task': 'From the third row on, fill in the midpoint, f(midpoint) and the end ' +
+      'that moves to the midpoint (left or right): the end whose f has the sign of f(midpoint).',
+    'worksheet.answers': 'Answers',
     'step.play': 'Play',
     'step.pause': 'Pause',
     'step.pace': 'Pace',
@@ -351,6 +376,31 @@ export const texts = {
     'sign.positive': '正',
     'sign.zero': 'ゼロ',
     'sign.nan': '数でない',
+    // The student who predicts (predict.mjs, verdict.mjs), and the worksheet (worksheet.mjs):
+    'predict': '二等分を予想する',
+    'predict.question': '{count} 回中 {step} 回目：{left} から {right} までの区間' +
+      '（f(左端) = {fleft}、f(右端) = {fright}）、中点 {mid}、f(中点) = {fmid}。中点に移るのは' +
+      'どちらの端？',
+    'predict.left': '左端',
+    'predict.right': '右端',
+    'predict.correct': '正解です。中点に移るのは{end}です。{why}',
+    'predict.wrong': '不正解。中点に移るのは{end}です。{why}',
+    'predict.end.left': '左端',
+    'predict.end.right': '右端',
+    'predict.why.right': 'f(中点) = {fmid} は{smid}、f(左端) = {fleft} は{sleft}で、符号が' +
+      '異なるので、根は左端と中点の間にあります。',
+    'predict.why.left': 'f(中点) = {fmid} は{smid}で、f(左端) = {fleft} も{sleft}です。符号が' +
+      '同じなので、根は中点と右端の間にあります。',
+    'predict.why.nan': 'f(中点) = {fmid}、f(左端) = {fleft}：NaN があると f(左端) × f(中点) < 0 ' +
+      'が成り立たず、左端が動きます。',
+    'predict.score': '{n} 問中 {k} 問正解',
+    'worksheet': 'この実行のワークシートを印刷',
+    'worksheet.title': '二分法のワークシート：f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + 8x − 10、{left} ' +
+      'から {right} まで',
+    'worksheet.name': '名前：',
+    'worksheet.task': '3 行目から、中点、f(中点)、中点に移る端（左端か右端）を記入して' +
+      'ください。動くのは、f の符号が f(中点) と同じ端です。',
+    'worksheet.answers': '解答',
     'step.play': '再生',
     'step.pause': '一時停止',
     'step.pace': '速さ',
