@@ -33,6 +33,7 @@
 import { commandLine, engineRun, frames, screenLines } from './harness.mjs';
 import { outcomes } from './outcomes.mjs';
 import { comparedProgram, doubleOf, halvingFields } from './program.mjs';
+import { fill } from '../../web/page/texts.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, kClosing, kLeft, kRight } from './sessions.mjs';
 
@@ -94,6 +95,9 @@ const hasNumber = (s, n) => new RegExp(`(^|[^0-9.])${String(n).replace(/\./g, '\
   '([^0-9]|$)').test(s);
 
 // ---- what the page shows ------------------------------------------------------------------------
+
+// The status (in English, data-status) while the program waits at its closing prompt.
+const kWaiting = fill('en', 'status.word');
 
 const state = `({
   output: ${byId('transcript')}.textContent,
@@ -160,8 +164,8 @@ function checkMark(name, what, seen, want, tagText) {
 async function tryExample(name, engine, w, before, tagText) {
   const what = `${w.left} and ${w.right} clicked ${before}`;
   await engine.click(`.example[data-left="${w.left}"][data-right="${w.right}"]`);
-  const seen = await settle(engine, upToClosing(w.run), 'running');
-  checkRun(`${name}: ${what}`, seen, upToClosing(w.run), 'running');
+  const seen = await settle(engine, upToClosing(w.run), kWaiting);
+  checkRun(`${name}: ${what}`, seen, upToClosing(w.run), kWaiting);
   const link = new URL(seen.link).searchParams;
   check(show(drawn(seen.rows)) === show(echoed(w)) && link.get('left') === w.left &&
     link.get('right') === w.right && seen.halvings === String(w.run.halvings),
@@ -312,9 +316,9 @@ async function reason(name, engine, lang, n) {
 async function stepLink(name, engine, w, step) {
   await engine.open(`${english}&left=${encodeURIComponent(w.left)}&right=` +
     `${encodeURIComponent(w.right)}&step=${step}`);
-  const seen = await settle(engine, upToClosing(w.run), 'running');
+  const seen = await settle(engine, upToClosing(w.run), kWaiting);
   checkRun(`${name}: ?left=${w.left}&right=${w.right}&step=${step}`, seen, upToClosing(w.run),
-    'running');
+    kWaiting);
   // (The page scrolls once the terminal has drawn the run.)
   try {
     await engine.waitFor(`nibunhouSearch.step() === ${step} && (() => {
