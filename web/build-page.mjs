@@ -1,6 +1,7 @@
 // Puts the browser page together: web/page/page.html with everything it needs inlined, so that it
 // is one file that works from the disk or any static server with no network:
-//   the program, emscripten's JavaScript and the .wasm as base64;
+//   the program, emscripten's JavaScript and the .wasm, compressed by deflate (raw, at its best
+//   level: the same bytes at every build) and written as base64;
 //   gnuplot's SVG of the plot pipe's command, and the command itself for the caption;
 //   the page's own script: web/page/main.mjs and the modules it imports (web/page/*.mjs, the
 //   port's web/port/run.js, which makes each run of the program, and the terminal, xterm.js and
@@ -20,6 +21,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { deflateRawSync } from 'node:zlib';
 import { build } from 'esbuild';
 import { fill, texts } from './page/texts.mjs';
 
@@ -169,7 +171,8 @@ const icon = 'data:image/svg+xml,' + encodeURIComponent('<svg xmlns="http://www.
 const parts = {
   XTERM_CSS: decorationsInLonghand(text(require.resolve('@xterm/xterm/css/xterm.css'))),
   PROGRAM_JS: script(text(programJs)),
-  PROGRAM_WASM: readFileSync(programWasm).toString('base64').replace(/.{1,100}/g, '$&\n').trim(),
+  PROGRAM_WASM: deflateRawSync(readFileSync(programWasm), { level: 9 }).toString('base64')
+    .replace(/.{1,100}/g, '$&\n').trim(),
   PLOT_SVG: svg.slice(root).trim(),
   PLOT_COMMAND: html(command.toString('latin1').trim()),
   PAGE_JS: await own(),

@@ -128,6 +128,15 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
   }
   ::posix_spawn_file_actions_adddup2(&actions, options.stderr_closed_pipe ? closed[1] : error[1],
                                      2);
+  // A runner that says what its emulator did (NIBUNHOU_RUNNER_SAYS=3: wine-run.sh) says it on
+  // descriptor 3, a copy of this test's own standard error, apart from the program's streams.
+  const char* runner = std::getenv("NIBUNHOU_RUNNER");
+  const char* says = std::getenv("NIBUNHOU_RUNNER_SAYS");
+  int own_error = -1;
+  if (runner != nullptr && argv.at(0) == runner && says != nullptr && std::string(says) == "3") {
+    own_error = ::fcntl(2, F_DUPFD_CLOEXEC, 10);
+    if (own_error >= 0) ::posix_spawn_file_actions_adddup2(&actions, own_error, 3);
+  }
   // As a child that could not start would have: 126 when its output cannot be opened, 127 when
   // the program cannot be run.
   int started = -1;
@@ -144,6 +153,7 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     wait_status_ = (started < 0 ? 126 : 127) << 8;
   }
   close_fd(file);
+  close_fd(own_error);
   close_fd(closed[1]);
   ::close(in[0]);
   ::close(output[1]);

@@ -71,7 +71,8 @@ add_test(NAME packages.win64.zip COMMAND ${check} zip)
 add_test(NAME packages.web COMMAND ${check} web)
 # The zip's plot command with its pgnuplot.cmd, against the recording gnuplot.exe.
 add_test(NAME packages.win64.plot
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/../windows/windows-plot.sh ${nibunhou_wine}
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/../windows/windows-plot.sh
+    ${CMAKE_CURRENT_LIST_DIR}/../windows/wine-run.sh
     ${nibunhou_unpacked}/win64/nibunhou-${PROJECT_VERSION}-win64 ${stand_in_dir})
 set_tests_properties(packages.win64.plot PROPERTIES
   FIXTURES_REQUIRED "release;wine" ENVIRONMENT "${wine_env}")

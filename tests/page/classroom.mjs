@@ -29,6 +29,7 @@ import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
 import { blankless, commandLine, engineRun, frames, narrowTo, screenLines } from './harness.mjs';
+import { fill } from '../../web/page/texts.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
@@ -40,6 +41,8 @@ const byId = (id) => `document.getElementById(${show(id)})`;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const at = (query) => `${pageUrl}?${query}`;
 const kUpToRoot = kLeft + kRight + kRoot + kClosing;
+// The status while the program waits at its closing prompt for a word.
+const kWaiting = fill('en', 'status.word');
 
 // ---- the page's state, as the checks read it -------------------------------------------------
 
@@ -84,8 +87,8 @@ async function audit(name, engine, when) {
 async function links(name, engine) {
   // A link: both ends typed as a person types them, the closing prompt left waiting, halving 3.
   await engine.open(at('left=0&right=5&step=3'));
-  let seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(`${name}: ?left=0&right=5&step=3`, seen, kUpToRoot, 'running');
+  let seen = await settle(engine, kUpToRoot, kWaiting);
+  checkRun(`${name}: ?left=0&right=5&step=3`, seen, kUpToRoot, kWaiting);
   const screen = blankless(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}`);
   // The terminal draws what it was given at its frames, which a loaded machine spaces out: the
   // screen is read until it shows the run, for up to five seconds.
@@ -118,8 +121,8 @@ async function links(name, engine) {
   // The link opens the same run at the same halving; in Japanese, and the link keeps &lang=.
   const link = await href();
   await engine.open(`${link}&lang=ja`);
-  seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(`${name}: #search-link's link opened`, seen, kUpToRoot, 'running');
+  seen = await settle(engine, kUpToRoot, kWaiting);
+  checkRun(`${name}: #search-link's link opened`, seen, kUpToRoot, kWaiting);
   const ja = await query();
   check(seen.step === 4 && ja.lang === 'ja' && ja.step === '4' &&
     await engine.evaluate('document.documentElement.lang') === 'ja',
@@ -155,9 +158,9 @@ async function links(name, engine) {
       (lang === 'ja') === /[\u3040-\u30ff]/.test(told[1]),
     `${name}: a link with ${what} is not typed, and the page says why (${lang})`, show(told));
   }
-  await engine.open(at(`left=${'0'.repeat(199)}1`));
-  seen = await settle(engine, kLeft + kRight, 'running');
-  checkRun(`${name}: a link of 200 bytes, typed`, seen, kLeft + kRight, 'running');
+  await engine.open(at(`left=0&right=${'0'.repeat(199)}5`));
+  seen = await settle(engine, kUpToRoot, kWaiting);
+  checkRun(`${name}: a link of 200 bytes, typed`, seen, kUpToRoot, kWaiting);
   check(await engine.text('#link-refused') === '', `${name}: a link of 200 bytes is not refused`);
 }
 
@@ -189,8 +192,8 @@ const sizes = `(() => {
 async function present(name, engine) {
   const got = await engine.resize(1920, 1080);
   await engine.open(at('view=present&left=0&right=5'));
-  let seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(`${name}: ?view=present&left=0&right=5`, seen, kUpToRoot, 'running');
+  let seen = await settle(engine, kUpToRoot, kWaiting);
+  checkRun(`${name}: ?view=present&left=0&right=5`, seen, kUpToRoot, kWaiting);
   await sleep(200);  // the plot drawn again at its size
   const m = await engine.evaluate(sizes);
   check(got.width === 1920 && m.view === 'present' && m.pressed === 'true' &&
@@ -216,8 +219,8 @@ async function present(name, engine) {
     on.address === 'present' && on.link === 'present' && on.terminal >= 24,
   `${name}: the presentation switch turns the mode off and on, in the address and the link`,
   `${show(off)}, then ${show(on)}`);
-  seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(`${name}: after the switch`, seen, kUpToRoot, 'running');
+  seen = await settle(engine, kUpToRoot, kWaiting);
+  checkRun(`${name}: after the switch`, seen, kUpToRoot, kWaiting);
 }
 
 // ---- narrow screens: 200% zoom and a phone ------------------------------------------------------
@@ -278,8 +281,8 @@ const cutOff = `(() => {
 
 async function zoom(name, engine) {
   await narrow(name, engine, 640, 450, 'left=0&right=5&step=22', async (framed) => {
-    const seen = await settle(engine, kUpToRoot, 'running');
-    checkRun(`${name}: at 200% zoom`, seen, kUpToRoot, 'running');
+    const seen = await settle(engine, kUpToRoot, kWaiting);
+    checkRun(`${name}: at 200% zoom`, seen, kUpToRoot, kWaiting);
     await sleep(200);
     const found = await engine.evaluate(cutOff);
     const columns = await engine.evaluate("document.querySelectorAll('#search thead th').length");
@@ -513,8 +516,8 @@ async function schemeRun(name, engine, want) {
   await engine.press('Enter');
   await engine.type('5');
   await engine.press('Enter');
-  seen = await settle(engine, kUpToRoot, 'running');
-  checkRun(`${name}: 0 and 5 (${want})`, seen, kUpToRoot, 'running');
+  seen = await settle(engine, kUpToRoot, kWaiting);
+  checkRun(`${name}: 0 and 5 (${want})`, seen, kUpToRoot, kWaiting);
   await engine.press('End');
   await audit(name, engine, `after 0 and 5, ${want}`);
   const m = await engine.evaluate(scheme);
@@ -524,7 +527,7 @@ async function schemeRun(name, engine, want) {
   `${name}: the ${want} scheme: the page's text and background ${want === 'dark'
     ? 'light on dark' : 'dark on light'}`, show(m));
   // The notice of a refused link too.
-  await engine.open(at('left=0%0A5'));
+  await engine.open(at('left=0%0A5&right=5'));
   await settle(engine, kLeft, 'running');
   await audit(name, engine, `with a link refused, ${want}`);
 }

@@ -124,8 +124,9 @@ export function checkNoneLeft(check, what, source) {
 
 // A test's checks: check(ok, name, detail) prints "ok - NAME", or "not ok - NAME" and its detail;
 // checkRun(what, seen, output, status) is a run's first check, the program's bytes (seen.output,
-// the transcript) and its status (seen.status: 'exit status N', or 'running' where the program
-// waits); failed() is how many have failed; end() prints the last line, "TITLE: all passed" or
+// the transcript) and its status (seen.status: 'exit status N', 'running' where the program
+// waits at a prompt of the ends, or the text status.word of web/page/texts.mjs where it waits at
+// the closing prompt for a word); failed() is how many have failed; end() prints the last line, "TITLE: all passed" or
 // "TITLE: N failed", and exits, 1 where any failed.
 export function checks(title) {
   let failures = 0;

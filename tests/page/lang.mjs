@@ -17,6 +17,7 @@
 // usage: node tests/page/lang.mjs PAGE.html [OUT_DIR]
 import { join } from 'node:path';
 import { commandLine, engineRun } from './harness.mjs';
+import { doubleOf, hexFloatBits } from './program.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, kLeft, kRoot } from './sessions.mjs';
 
@@ -73,12 +74,13 @@ const ownTexts = `(() => {
   return all.join('\\n');
 })()`;
 
-// What the table of the search shows: each row's cells and its exact ends and midpoint.
+// What the table of the search holds: each row's exact ends, midpoint and f there.
 const searchTable = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({
-  cells: [...r.cells].map((c) => c.textContent),
   left: r.getAttribute('data-left'), right: r.getAttribute('data-right'),
-  mid: r.getAttribute('data-mid'),
+  mid: r.getAttribute('data-mid'), fmid: r.getAttribute('data-fmid'),
 }))`;
+// A row's exact value (its %a) as the caption writes it: the fewest digits that read back.
+const full = (hex) => String(doubleOf(hexFloatBits(hex)));
 
 // The problems with the keyed elements: each must show the text of its key in lang, and where
 // the other language says something else, not that.
@@ -112,15 +114,26 @@ function englishOnlyWords(texts) {
 }
 const cjk = /[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]/;
 
-// The search's caption and its reason for stopping, made from the table the page shows.
+// A finite double from C's %a, as the table's rows carry it.
+function fromHex(h) {
+  const m = /^(-?)0x([0-9a-f]+)(?:\.([0-9a-f]*))?p([-+]\d+)$/i.exec(h);
+  if (!m) return NaN;
+  const frac = m[3] || '';
+  return (m[1] ? -1 : 1) * (parseInt(m[2] + frac, 16) / 16 ** frac.length) * 2 ** Number(m[4]);
+}
+
+// The search's caption and its reason for stopping, made from the table the page shows: the
+// half kept, shaded on the side of the midpoint where the end that stays is.
 function searchTexts(texts, lang, rows, reason) {
   const [r, next] = rows;
   const half = next.left === r.left && next.right === r.mid ? 'caption.next-left'
     : 'caption.next-right';
+  const stays = fromHex(half === 'caption.next-left' ? r.left : r.right);
+  const side = stays < fromHex(r.mid) ? 'left' : 'right';
   return {
-    caption: fill(texts, lang, 'caption', { step: 1, count: rows.length, left: r.cells[1],
-      right: r.cells[2], mid: r.cells[5], fmid: r.cells[6].replace(/^\+/, ''),
-      next: { key: half } }),
+    caption: fill(texts, lang, 'caption', { step: 1, count: rows.length, left: full(r.left),
+      right: full(r.right), mid: full(r.mid), fmid: full(r.fmid),
+      next: { key: half, args: { shaded: { key: `caption.shaded-${side}` } } } }),
     // The reason's values are the run's (web.lesson checks each): here its halvings and root.
     stop: reason && reason.n === rows.length && text('root', reason.root) === kRoot
       ? fill(texts, lang, 'reason.converged', reason) : `a reason for ${rows.length} halvings`,

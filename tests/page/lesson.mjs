@@ -4,10 +4,12 @@
 //   - each run's bytes and exit status first (the transcript and the status);
 //   - why the search stopped, in #search-reason above the plots, with the program's numbers: for a
 //     converged run the final interval, its width, the halvings beside ceil(log2(w0 / 1e-6)), the
-//     root as printed and half the last width; for a range error f at both ends with its sign
-//     (the program's f); for the limit the ends read; for an unreadable end what was typed;
-//   - every row: its cells and data-* are the halvings of the x87 unit's build of the same
-//     dialogue and observer (NIBUNHOU_OBSERVED_BIN; without one, the page's module under node),
+//     root as printed and the last width, within which it is of the root; for a range error f
+//     at both ends with its sign (the program's f); for the limit the ends read; for an
+//     unreadable end what was typed;
+//   - every row: its data-* are the halvings of the x87 unit's build of the same dialogue and
+//     observer (NIBUNHOU_OBSERVED_BIN; without one, the page's module under node), and its cells
+//     those values rounded to the digits they show (web.table holds their notations and digits),
 //     data-next the end that the next halving shows has taken the midpoint, the width after the
 //     halving the next one's width (the last, the one that ended the search); the digits that the
 //     ends share marked; every digit shown and the points in line; the exact values at a switch;
@@ -15,18 +17,21 @@
 //     place whatever the caption says; focus on an enabled control of the section at every step,
 //     the ends included; nibunhouSearch.step(), .select(n) and the 'nibunhou-step' event; play and
 //     pause by button and Space, stopping at the last; no transition under reduced motion;
-//   - the CSV (RFC 4180, a header and a row a halving, in decimal and %a, the rows' data-*);
+//   - the CSV (RFC 4180, the table's columns in its order, each value in full and in %a, the
+//     rows' data-*);
 //   - "The search" in the page's column at 1280 pixels, and the reason uncut at 360.
 // Writes lesson-1280.png and lesson-360.png (Chromium's) into OUT_DIR. With --figures, also
-// measures a step on the run of 2000 halvings in each engine (the slider dragged, jumps, keys:
-// from the input to the next frame drawn) and writes the 95th percentile of each engine to
-// OUT_DIR/lesson-figures.txt (bench/page prints it).
+// measures a step on the run of 2000 halvings (nan 5) and on that of -1.7e308 and 1.7e308 in
+// each engine (the slider dragged across the whole run, jumps, keys: from the input to the next
+// frame drawn) and writes the 95th percentile of each to OUT_DIR/lesson-figures.txt (bench/page
+// prints it).
 // usage: node tests/page/lesson.mjs [--figures] PAGE.html [OUT_DIR]
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { commandLine, engineRun, narrowTo } from './harness.mjs';
 import {
   comparedProgram, csvNames, doubleOf, halvingFields, hexFloatBits, holdsBits, isNanBits,
+  roundsBits, sharedDigits,
 } from './program.mjs';
 import { text } from './program_texts.mjs';
 
@@ -64,18 +69,6 @@ function decimal(x) {
   return Object.is(x, -0) ? '-0' : String(x);
 }
 const sameBits = (a, b) => (isNanBits(b) ? a !== null && isNanBits(a) : a === b);
-// The leading characters that two values share where they stand for the same powers: the same
-// length before the point and the same exponent (the page marks them).
-function shared(a, b) {
-  const exponent = (s) => (/[ep].*$/.exec(s) || [''])[0];
-  const point = (s) => { const p = s.search(/[.ep]/); return p < 0 ? s.length : p; };
-  if (exponent(a) !== exponent(b) || point(a) !== point(b)) return '';
-  let n = 0;
-  const stop = Math.min(a.length, b.length) - exponent(a).length;
-  while (n < stop && a[n] === b[n]) n++;
-  return /[0-9]/.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? a.slice(0, n) : '';
-}
-
 // ---- what the page shows --------------------------------------------------------------------
 
 const tableOf = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({
@@ -117,8 +110,9 @@ function checkRows(name, rows, want) {
     if (n !== String(i + 1)) problems.push(`${at} is numbered ${show(n)}`);
     for (const [cell, field] of [[left, 'left'], [right, 'right'], [fleft, 'fleft'],
       [fright, 'fright'], [mid, 'mid'], [fmid, 'fmid'], [after, 'after']]) {
-      if (!holdsBits(cell, w.bits[field])) {
-        problems.push(`${at}: ${field} ${show(cell)}, ${w.line}`);
+      if (!roundsBits(cell, w.bits[field])) {
+        problems.push(`${at}: ${field} ${show(cell)}, not the program's value rounded, ` +
+          w.line);
       }
     }
     for (const [cell, field] of [[fleft, 'fleft'], [fright, 'fright']]) {
@@ -130,7 +124,7 @@ function checkRows(name, rows, want) {
     if (moves !== (moved === 'left' ? 'left' : 'right')) {
       problems.push(`${at}: the end that moves is ${show(moves)}, expected ${moved}`);
     }
-    const common = shared(decimal(w.value.left), decimal(w.value.right));
+    const common = sharedDigits(left, right, w.value.left, w.value.right);
     if (r.marks[0] !== common || r.marks[1] !== common) {
       problems.push(`${at}: marked ${show(r.marks)}, the ends share ${show(common)}`);
     }
@@ -145,7 +139,8 @@ function wantedReason(input, ref) {
   const h = ref.halvings;
   const last = h[h.length - 1];
   if (ref.status === 1) {
-    return [`limit of ${h.length} halvings`, `ends read were ${decimal(h[0].value.left)} and ` +
+    return [`${h.length} halvings, the program\u2019s limit`,
+      `ends read were ${decimal(h[0].value.left)} and ` +
       `${decimal(h[0].value.right)}`];
   }
   if (ref.status === 2) return [`could not read \u201c${input.trim()}\u201d`];
@@ -160,12 +155,12 @@ function wantedReason(input, ref) {
   const predicted = Math.ceil(Math.log2(w0 / 1e-6));
   const lo = Math.min(last.value.keptLeft, last.value.keptRight);
   const hi = Math.max(last.value.keptLeft, last.value.keptRight);
-  return [`after ${h.length} halvings`, `\u2309 = ${predicted} predicted`,
+  return [`${h.length} halvings (`, `\u2309 = ${predicted} predicted`,
     `typed width ${decimal(w0)}`,
     `from ${decimal(lo)} to ${decimal(hi)}, ${decimal(last.value.after)} wide, below 10\u207b\u2076`,
-    `from ${decimal(last.value.left)} to ${decimal(last.value.right)}, so`,
-    `printed as ${printed}`, `half that interval\u2019s width, ${decimal(last.value.half)},`,
-    `its midpoint ${decimal(last.value.mid)}`];
+    `interval from ${decimal(last.value.left)} to ${decimal(last.value.right)} at its midpoint ` +
+      `${decimal(last.value.mid)}, printed as ${printed}`,
+    `so ${decimal(last.value.mid)} is within ${decimal(last.value.after)} of it`];
 }
 
 // ---- a session --------------------------------------------------------------------------------
@@ -297,6 +292,7 @@ async function lesson(name, engine, want) {
       .findIndex((r) => r.classList.contains('current')) + 1,
     focus: document.activeElement && document.activeElement !== document.body &&
       !document.activeElement.disabled &&
+      document.activeElement.getAttribute('aria-disabled') !== 'true' &&
       !!document.activeElement.closest('#search-section') ?
       (document.activeElement.id || document.activeElement.tagName) : null,
     top: Math.round(document.getElementById('steps').getBoundingClientRect().top +
@@ -446,11 +442,15 @@ async function csv(name, engine, input, want) {
   await engine.click('#search-csv');
   await engine.waitFor('window.nibunhouSaved !== null');
   const [file, body] = await engine.evaluate('window.nibunhouSaved');
+  // The table's columns, in its order (each value's %a beside it): the row's data-*, the
+  // program's field.
+  const fields = [['left', 'left'], ['right', 'right'], ['fleft', 'fleft'], ['fright', 'fright'],
+    ['mid', 'mid'], ['fmid', 'fmid'], ['next', null], ['after', 'after']];
   const data = await engine.evaluate(`[...document.querySelectorAll('#search tbody tr')]
-    .map((r) => [r.dataset.left, r.dataset.right, r.dataset.mid, r.dataset.fmid, r.dataset.width])`);
+    .map((r) => ${show(fields.map(([d]) => d))}.map((d) => r.dataset[d]))`);
   const problems = [];
-  const header = 'n,left,left %a,right,right %a,midpoint,midpoint %a,f(midpoint),' +
-    'f(midpoint) %a,width,width %a';
+  const header = 'n,left,left %a,right,right %a,f(left),f(left) %a,f(right),f(right) %a,' +
+    'midpoint,midpoint %a,f(midpoint),f(midpoint) %a,moves,width after,width after %a';
   if (file !== 'nibunhou-search.csv') problems.push(`saved as ${show(file)}`);
   if (!body.endsWith('\r\n') || /[^\r]\n/.test(body)) problems.push('lines not ended by CRLF');
   const lines = body.replace(/\r\n$/, '').split('\r\n');
@@ -458,25 +458,34 @@ async function csv(name, engine, input, want) {
   if (lines.length - 1 !== want.length) {
     problems.push(`${lines.length - 1} rows, the run made ${want.length} halvings`);
   }
-  const fields = ['left', 'right', 'mid', 'fmid', 'width'];
   for (let i = 1; i < lines.length && problems.length < 6; i++) {
     const f = lines[i].split(',');
     const w = want[i - 1];
-    if (f.length !== 11 || f[0] !== String(i)) problems.push(`row ${i}: ${show(lines[i])}`);
-    fields.forEach((n, k) => {
-      const dec = f[1 + 2 * k];
-      const hex = f[2 + 2 * k];
-      if (!w) return;
+    if (f.length !== 16 || f[0] !== String(i)) problems.push(`row ${i}: ${show(lines[i])}`);
+    if (!w) continue;
+    let at = 1;
+    fields.forEach(([d, n], k) => {
+      if (n === null) {
+        if (f[at] !== data[i - 1][k]) {
+          problems.push(`row ${i}: moves ${show(f[at])}, the row's data-next ${data[i - 1][k]}`);
+        }
+        at += 1;
+        return;
+      }
+      const dec = f[at];
+      const hex = f[at + 1];
+      at += 2;
       if (!holdsBits(dec, w.bits[n], csvNames) || !sameBits(hexFloatBits(hex), w.bits[n]) ||
         hex !== data[i - 1][k]) {
-        problems.push(`row ${i}: ${n} ${show(dec)} ${show(hex)}, the row's ${data[i - 1][k]}, ` +
+        problems.push(`row ${i}: ${d} ${show(dec)} ${show(hex)}, the row's ${data[i - 1][k]}, ` +
           `the program's ${w.line}`);
       }
     });
   }
   check(problems.length === 0, `${name}: ${input}: #search-csv saves nibunhou-search.csv, ` +
-    'RFC 4180 with a header and a row a halving, each value in decimal and in %a as the rows ' +
-    'hold it', problems.join('\n  '));
+    'RFC 4180 with a header and a row a halving, the table\'s columns in its order (the end ' +
+    'that moves, the width after), each value in full and in %a as the rows hold it',
+    problems.join('\n  '));
 }
 
 // At 360 pixels: the reason whole, in view, not cut.
@@ -527,10 +536,12 @@ const timing = `(async () => {
   }));
   await frame(() => {});
   times.length = 0;
+  // (the drag across the whole run, in 60 steps)
+  const by = Math.max(1, Math.ceil(count / 60));
   let at = 1;
   for (let i = 0; i < 60; i++) {
     await frame(() => {
-      slider.value = String(at = Math.min(count, at + 7));
+      slider.value = String(at = Math.min(count, at + by));
       slider.dispatchEvent(new Event('input', { bubbles: true }));
     });
   }
@@ -549,16 +560,20 @@ const timing = `(async () => {
     median: sorted[sorted.length >> 1], n: sorted.length };
 })()`;
 const figureLines = [];
+const kTimedRuns = [['nan 5 q', '2000 halvings (nan 5)'],
+  ['-1.7e308 1.7e308 q', '1045 halvings (-1.7e308 1.7e308)']];
 
 await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engine) => {
   try {
     for (const [i, s] of sessions.entries()) await session(name, engine, s, i === 0);
-    if (figures) {
-      // On a page of its own, as a student opens it for this run.
-      await run(engine, 'nan 5 q', true);
+    // The run of the most halvings (a NaN end: every interval the same), and the widest
+    // (every interval different, the plots' most to draw), each on a page of its own, as a
+    // student opens it for this run.
+    for (const [input, what] of figures ? kTimedRuns : []) {
+      await run(engine, input, true);
       await new Promise((done) => setTimeout(done, 300));
       const t = await engine.evaluate(timing);
-      figureLines.push(`${name.padEnd(9)} a step on 2000 halvings  ${t.p95.toFixed(1)} ms at ` +
+      figureLines.push(`${name.padEnd(9)} a step on ${what}  ${t.p95.toFixed(1)} ms at ` +
         `the 95th percentile of ${t.n} (median ${t.median.toFixed(1)}, longest ` +
         `${t.max.toFixed(1)}), from the input to the next frame; ${engine.label}`);
       console.log(`# ${figureLines[figureLines.length - 1]}`);

@@ -87,6 +87,23 @@ set_property(TEST web.lesson APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 nibunhou_engines_test(plots)
 nibunhou_engines_test(policy)
+# The controls that stay still, the status at the closing prompt, the steps said, refused links.
+nibunhou_engines_test(controls)
+set_tests_properties(web.controls PROPERTIES COST 1000)
+# web.table (tests/page/table.mjs): the search's table whole on a screen, held to the program's
+# halvings.
+nibunhou_engines_test(table)
+set_property(TEST web.table APPEND PROPERTY ENVIRONMENT
+  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
+  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+# web.guide (tests/page/guide.mjs): the first screen as a guide, the program's words glossed and
+# the method; its numbers the program's own.
+nibunhou_engines_test(guide)
+set_property(TEST web.guide APPEND PROPERTY ENVIRONMENT
+  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+# The student who predicts each halving, and the worksheet to print.
+nibunhou_engines_test(predict)
+set_tests_properties(web.predict PROPERTIES COST 1000)
 # web.pick: the ends picked on the graph, held against the native programs' f and runs.
 nibunhou_engines_test(pick)
 set_property(TEST web.pick APPEND PROPERTY ENVIRONMENT
@@ -114,4 +131,4 @@ set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF
 # The browser tests are the longest of the suite: started first, they run beside the many short
 # ones instead of after them, where the last of them would keep one core busy alone.
 set_tests_properties(web.page web.engines web.look web.phone web.lang web.classroom web.lesson
-  web.plots web.policy PROPERTIES COST 1000)
+  web.plots web.policy web.table web.guide PROPERTIES COST 1000)

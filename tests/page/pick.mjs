@@ -258,10 +258,10 @@ async function keys(engine, name) {
 // ---- #pick-run ----------------------------------------------------------------------------------
 
 const transcript = "document.getElementById('transcript').textContent";
-// Resolves once the page has not scrolled for three frames.
+// Resolves once the page has not scrolled for five frames.
 const settled = `new Promise((done) => { let at = scrollY; let still = 0;
   const frame = () => { still = scrollY === at ? still + 1 : 0; at = scrollY;
-    if (still >= 3) done(true); else requestAnimationFrame(frame); };
+    if (still >= 5) done(true); else requestAnimationFrame(frame); };
   requestAnimationFrame(frame); })`;
 const rowsOf = `[...document.querySelectorAll('#search tbody tr')].map((r) => ({
   left: r.dataset.left, right: r.dataset.right, mid: r.dataset.mid }))`;
@@ -292,7 +292,7 @@ async function pickRun(engine, name, where, prepare, saidAgain) {
     // the check says what is there
   }
   seen = await engine.evaluate(transcript);
-  // The page scrolls the terminal into view, smoothly: until it is still, a click would miss.
+  // The page has scrolled the terminal into view; until it is still, a click would miss.
   await engine.evaluate(settled);
   check(seen === upTo, `${name}: #pick-run ${where}: the program's bytes, from a fresh run, up ` +
     'to its closing prompt', `transcript ${show(seen)}, expected ${show(upTo)}`);
@@ -377,6 +377,8 @@ async function pickRuns(engine, name) {
     await engine.type('q');
     await engine.press('Enter');
     await engine.waitFor("/^exit status/.test(document.getElementById('status').textContent)");
+    // (The page brings the search into view once the run has ended and been drawn.)
+    await engine.evaluate(settled);
   };
   await pickRun(engine, name, 'with a line half typed at the first prompt', async () => {
     await closed();

@@ -175,11 +175,22 @@ const madeOfHtml = `[...document.querySelectorAll('[onerror], [onload], img:not(
   .values()].filter((e) => !e.closest('#plot, #search-figure')).map((e) => e.outerHTML.slice(0, 80))
   .concat(document.body.dataset.ran === undefined ? [] : ['ran ' + document.body.dataset.ran])`;
 
+// The terminal's screen once it shows text (the terminal draws at its frames, which a loaded
+// machine spaces out: read until it does, for up to five seconds).
+async function screenShowing(engine, text) {
+  let screen = await engine.evaluate(screenRows);
+  for (let waited = 0; !screen.includes(text) && waited < 5000; waited += 100) {
+    await new Promise((done) => setTimeout(done, 100));
+    screen = await engine.evaluate(screenRows);
+  }
+  return screen;
+}
+
 async function htmlShownAsText(engine, c) {
   const before = await engine.evaluate('(nibunhouPolicy.made = [], nibunhouPolicy.violations.length)');
   const problems = await play(engine, c);
   const want = blankless(c.shownScreen || '');
-  const screen = await engine.evaluate(screenRows);
+  const screen = await screenShowing(engine, c.shown);
   if (!screen.includes(c.shown)) problems.push(`the terminal does not show ${show(c.shown)}: ${show(blankless(screen))}`);
   if (want && blankless(screen) !== want) problems.push(`terminal ${show(blankless(screen))}`);
   const made = await engine.evaluate(`${madeOfHtml}.concat(nibunhouPolicy.made)`);
@@ -264,7 +275,7 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
     const out = await engine.text('#transcript');
     const want = dialogue(notANumber, kImg);
     if (out !== want) problems.push(`transcript ${show(out)}, expected ${show(want)}`);
-    const screen = await engine.evaluate(screenRows);
+    const screen = await screenShowing(engine, kImg);
     if (!screen.includes(kImg)) problems.push(`the terminal does not show ${show(kImg)}: ${show(blankless(screen))}`);
     const made = await engine.evaluate(madeOfHtml);
     if (made.length) problems.push(`made of the text: ${made.join(', ')}`);

@@ -16,6 +16,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
+import { inflateRawSync } from 'node:zlib';
 
 const require = createRequire(import.meta.url);
 const nibunhouRun = require('../../web/port/run.js');
@@ -45,7 +46,7 @@ export function loadModule(modulePath) {
 }
 
 // The program that the page file at pagePath holds, taken out of it as it stands there: its
-// WebAssembly (the base64 of <script id="program-wasm">) and the script of its factory
+// WebAssembly (the base64 of <script id="program-wasm">, compressed by deflate) and the script of its factory
 // (nibunhouProgram), run as a CommonJS module: { factory, compiled, f }.
 export function loadPageFile(pagePath) {
   const html = readFileSync(pagePath, 'utf8');
@@ -58,7 +59,8 @@ export function loadPageFile(pagePath) {
   new Function('module', 'exports', 'require', '__filename', '__dirname', source)(
     holder, holder.exports, require, pagePath, dirname(pagePath));
   const factory = holder.exports;
-  const compiled = new WebAssembly.Module(Buffer.from(wasm[1].replace(/\s+/g, ''), 'base64'));
+  const compiled = new WebAssembly.Module(
+    inflateRawSync(Buffer.from(wasm[1].replace(/\s+/g, ''), 'base64')));
   return { factory, compiled, f: programF(factory, compiled) };
 }
 
@@ -161,6 +163,44 @@ export function readDecimal(text, names = tableNames) {
 export function holdsBits(text, bits, names = tableNames) {
   const v = readDecimal(text, names);
   return v !== undefined && (isNanBits(bits) ? Number.isNaN(v) : bitsOf(v) === bits);
+}
+// The leading characters of two decimals' texts that stand for the same powers of ten: the same
+// length before the point and the same exponent; '' where that is nothing but a sign.
+function commonLead(a, b) {
+  const exponent = (s) => (/e.*$/.exec(s) || [''])[0];
+  const point = (s) => { const p = s.search(/[.e]/); return p < 0 ? s.length : p; };
+  if (exponent(a) !== exponent(b) || point(a) !== point(b)) return '';
+  let n = 0;
+  const stop = Math.min(a.length, b.length) - exponent(a).length;
+  while (n < stop && a[n] === b[n]) n++;
+  return /[0-9]/.test(a.slice(0, n)) ? a.slice(0, n) : '';
+}
+// The digits of two ends' cells (their texts, rounded) that the table marks as shared: those
+// that the cells share and that the ends' values share too, written in full in the cells'
+// notation (so that no rounding marks a digit that the values do not have in common).
+export function sharedDigits(leftCell, rightCell, left, right) {
+  const scientific = /e[+-][0-9]+$/.test(leftCell) || /e[+-][0-9]+$/.test(rightCell);
+  const full = (x) => (scientific && Number.isFinite(x) && x !== 0 ? x.toExponential()
+    : Object.is(x, -0) ? '-0' : String(x));
+  const cells = commonLead(leftCell, rightCell);
+  const values = commonLead(full(left), full(right));
+  const n = Math.min(cells.length, values.length);
+  return /[0-9]/.test(cells.slice(0, n)) ? cells.slice(0, n) : '';
+}
+// The significant digits that a decimal's text shows (its mantissa's, without the leading zeros).
+export function significantDigits(text) {
+  return text.replace(/^[+-]/, '').replace(/e.*$/, '').replace('.', '').replace(/^0+/, '').length;
+}
+// Whether text (a table's cell: a value rounded to a bounded number of significant digits) is
+// the double of bits rounded to the digits it shows, a positive value with its sign or without;
+// 0, the infinities and NaN as they are.
+export function roundsBits(text, bits, names = tableNames) {
+  const v = readDecimal(text, names);
+  const x = doubleOf(bits);
+  if (v === undefined) return false;
+  if (Number.isNaN(x) || !Number.isFinite(x) || x === 0) return holdsBits(text, bits, names);
+  const d = significantDigits(text);
+  return d >= 1 && d <= 17 && v === Number(x.toPrecision(d));
 }
 
 // C's %a of a double (either C library's form: 0x1.8p+1, 0x0.0000000000001p-1022, 0x1p-1074),

@@ -1,9 +1,9 @@
 // The checks of the page's section "The search", which web.page (page.mjs) runs in Chromium:
 // after sessions typed at the terminal, runs of the outcome table (outcomes.mjs) and two runs that
 // halve nothing, the table #search holds every halving the run made, as many as the table says,
-// and each row's values and exact doubles are those of the x87 unit's build of the same dialogue
-// and observer (the native program NIBUNHOU_OBSERVED_BIN names; without one, the page's own module
-// under node); the table is full when the status says that the run has ended, and says why the
+// and each row's exact doubles are those of the x87 unit's build of the same dialogue and observer
+// (the native program NIBUNHOU_OBSERVED_BIN names; without one, the page's own module under
+// node), its cells those doubles rounded to the digits they show; the table is full when the status says that the run has ended, and says why the
 // search stopped; the step control moves through the halvings by click and by keyboard; the plot
 // marks the interval's ends and its midpoint at the first and the last step, and every value of f
 // it draws is the program's own (against the native polynomial NIBUNHOU_VALUES_BIN names, or the
@@ -13,7 +13,7 @@
 import { join } from 'node:path';
 import { outcomeNamed } from './outcomes.mjs';
 import {
-  bitsOf, comparedProgram, doubleOf, hexFloatBits, holdsBits, isNanBits,
+  bitsOf, comparedProgram, doubleOf, hexFloatBits, isNanBits, roundsBits,
 } from './program.mjs';
 
 export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check, show }) {
@@ -65,7 +65,7 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
   }));
 
   // The rows against the reference halvings: the %a of each value, and each cell's decimal
-  // digits read back as the same double.
+  // digits the same double rounded to the digits they show.
   function compareRows(table, want) {
     const problems = [];
     if (table.rows.length !== want.length) {
@@ -89,12 +89,12 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
       const [number, left, right, fleft, fright, mid, fmid, , after] = row.cells;
       if (number !== String(i + 1)) problems.push(`row ${i + 1} is numbered ${number}`);
       [[left, 0], [right, 1], [mid, 2], [fmid, 3], [fleft, 6], [fright, 7]].forEach(([text, k]) => {
-        if (!holdsBits(text, w.bits[k])) {
+        if (!roundsBits(text, w.bits[k])) {
           problems.push(`row ${i + 1}: cell ${show(text)}, ${w.line}`);
         }
       });
       // The width after the halving: the next one's width, and the last, the one that ended it.
-      if (!holdsBits(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
+      if (!roundsBits(after, w.bits[10]) || (want[i + 1] && w.bits[10] !== want[i + 1].bits[4])) {
         problems.push(`row ${i + 1}: width after ${show(after)}, ${w.line}`);
       }
     }
@@ -181,17 +181,17 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
   };
   const typical = outcomeNamed('Typical');
   const sessions = [
-    ofRun('Typical', false, '0 and 5 typed line by line', (r) => new RegExp(`^The search ` +
-      `stopped after ${r.halvings} halvings .*below 10\u207b\u2076.*printed as ${r.value},`)),
+    ofRun('Typical', false, '0 and 5 typed line by line', (r) => new RegExp(`^${r.halvings} ` +
+      `halvings \\(.*printed as ${r.value},.*below 10\u207b\u2076`)),
     ofRun('MinusToPlus1e100', true, '-1e100 and 1e100, where f is -inf and +inf',
-      (r) => new RegExp(`after ${r.halvings} halvings.*printed as ${r.value},`)),
+      (r) => new RegExp(`^${r.halvings} halvings \\(.*printed as ${r.value},`)),
     ofRun('NearlyTheWholeDoubleRange', false,
       '-1.7e308 and 1.7e308, a width beyond the double range',
-      (r) => new RegExp(`after ${r.halvings} halvings`)),
+      (r) => new RegExp(`^${r.halvings} halvings \\(`)),
     ofRun('NaNLeftEnd', true, 'a NaN end, to the limit',
-      (r) => new RegExp(`limit of ${r.halvings} halvings`)),
+      (r) => new RegExp(`^${r.halvings} halvings, the program\u2019s limit`)),
     ofRun('SameSignAtBothEnds', true, 'the same sign at both ends',
-      () => /^Nothing was halved: f has the same sign at both ends/),
+      () => /^Nothing was halved: f\(0\) = .*, the same sign at both ends/),
     { name: 'an end that is not a number: no halving', keys: ['abc', '\n'], input: 'abc\n',
       halvings: 0, stop: /^Nothing was halved: the program could not read \u201cabc\u201d/ },
   ];
@@ -281,9 +281,11 @@ export async function testSearch({ newContext, pageUrl, pagePath, pageDir, check
     await expect('the slider, the right arrow twice', 2);
     await page.keyboard.press('End');
     await expect('the slider, End', last);
-    const disabled = await page.$$eval('#steps button', (b) => b.map((e) => e.disabled));
+    // (aria-disabled, not disabled: a button that cannot act keeps its place for the keyboard)
+    const disabled = await page.$$eval('#steps button', (b) => b.map((e) => e.disabled ? 'disabled'
+      : e.getAttribute('aria-disabled') === 'true'));
     if (disabled.join() !== 'false,false,false,true,true') {
-      problems.push(`at the last step, buttons disabled: ${disabled}`);
+      problems.push(`at the last step, buttons aria-disabled: ${disabled}`);
     }
     // The buttons from the keyboard: Enter and Space on a focused button.
     await page.focus('#step-prev');

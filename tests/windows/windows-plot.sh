@@ -9,6 +9,8 @@
 # - gnuplot.exe failing (exit status 3), gnuplot.exe missing, and no pgnuplot.cmd anywhere: the
 #   command says so in one line of its own (program_texts.txt) and exits with 1.
 # usage: windows-plot.sh WINE FOLDER STAND_IN_DIR
+#   WINE is the runner (wine-run.sh), which says on descriptor 3, this test's output, where it made
+#   a start again that wine had failed.
 #   FOLDER holds nibunhou-plot.exe and pgnuplot.cmd; STAND_IN_DIR holds the recording gnuplot.exe.
 set -u
 # shellcheck source=tests/helpers/plot_record.sh
@@ -36,7 +38,7 @@ run() {
   name=$1
   shift
   (cd "$record/cwd" && env "$@" "$wine" "$folder/nibunhou-plot.exe" </dev/null \
-    >"$record/out/$name.out" 2>"$record/out/$name.err")
+    >"$record/out/$name.out" 2>"$record/out/$name.err" 3>&2)
   status=$?
 }
 # expect_one_line NAME LINE: the command's own line on standard error is LINE and the last one.

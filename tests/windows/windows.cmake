@@ -3,6 +3,9 @@
 # dialogue table and the polynomial's values.
 find_program(NIBUNHOU_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 
+# The runner's decision (which start is made again) against a stand-in wine: it needs no wine.
+add_test(NAME windows.runner COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-run-test.sh)
+
 if(NOT NIBUNHOU_MINGW_CXX OR NOT NIBUNHOU_WINE OR NOT NIBUNHOU_WINESERVER)
   nibunhou_missing_toolchain(windows.dialogue
     "the Windows build needs the Debian packages g++-mingw-w64-x86-64-posix and wine64")
@@ -29,14 +32,16 @@ set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONM
 
 # Every case of the dialogue table and the pipe-driven run, and the polynomial's values against
 # the x87 unit's, for both builds. Not here: the stand-in and traced builds, which exist natively
-# only, and /dev/full, which Windows does not have.
+# only, and /dev/full, which Windows does not have. Their runner is wine-run.sh, which starts once
+# more a program that wine ended before it did anything, and says so on descriptor 3, which the
+# tests' child_process gives it (NIBUNHOU_RUNNER_SAYS=3) as the test's own standard error.
 foreach(variant windows windows-soft)
   set(build ${${variant}_build})
   nibunhou_gtest_run(${variant}.dialogue dialogue_test "${nibunhou_seam_dialogue}")
   nibunhou_gtest_run(${variant}.polynomial polynomial_test "${nibunhou_seam_values}")
   set_tests_properties(${variant}.dialogue ${variant}.polynomial PROPERTIES
     FIXTURES_REQUIRED "wine;release"
-    ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${nibunhou_wine};NIBUNHOU_PROGRAM=${${variant}_exe};NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values.exe;NIBUNHOU_CRLF=1")
+    ENVIRONMENT "${wine_env};NIBUNHOU_RUNNER=${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;NIBUNHOU_RUNNER_SAYS=3;NIBUNHOU_PROGRAM=${${variant}_exe};NIBUNHOU_VALUES_PROGRAM=${build}/tests/programs/nibunhou_values.exe;NIBUNHOU_CRLF=1")
 endforeach()
 
 # The recording stand-in gnuplot.exe, which packages.win64.plot finds on WINEPATH for the zip's

@@ -1,7 +1,9 @@
 // Numbers as the page writes them: a double from the bits the program wrote, in decimal with the
 // fewest digits that read back as the same double, as C's printf writes it with %a (the GNU C
-// library's form), in a CSV, and a power of ten with its exponent raised; and the digits that two
-// ends share. Nothing here reads the document.
+// library's form), in a CSV, and a power of ten with its exponent raised; rounded to a bounded
+// number of significant digits in either notation, with the notation a column of values takes and
+// the digits that tell them apart; and the digits that two ends share. Nothing here reads the
+// document.
 
 const word = new DataView(new ArrayBuffer(8));
 
@@ -80,7 +82,7 @@ export function splitLengths(text) {
 
 // The leading characters that two values a and b share, where they stand for the same powers of
 // ten (or of two): the same length before the point and the same exponent; 0 where that is
-// nothing but a sign or 0x.
+// nothing but a sign or 0x, or holds no digit (NaN, the infinities).
 export function sharedStart(a, b) {
   const ea = /[ep].*$/.exec(a);
   const eb = /[ep].*$/.exec(b);
@@ -90,5 +92,43 @@ export function sharedStart(a, b) {
   let n = 0;
   const end = Math.min(a.length, b.length) - (ea ? ea[0].length : 0);
   while (n < end && a[n] === b[n]) n++;
-  return /[0-9a-f]/.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? n : 0;
+  // (hexadecimal digits after 0x alone: the a of NaN is none)
+  const digit = /^-?0x/.test(a) ? /[0-9a-f]/ : /[0-9]/;
+  return digit.test(a.slice(0, n).replace(/^-?(0x)?/, '')) ? n : 0;
+}
+
+// A double rounded to `digits` significant digits: in fixed notation with its trailing zeros
+// dropped (as printf's %g writes it), or in scientific notation with all of them kept (as %e
+// does: a column's mantissas one length, its exponents in line), e and the exponent's sign as
+// JavaScript writes them; 0, the infinities and NaN as decimal() writes them.
+export function bounded(x, digits, scientific) {
+  if (!isFinite(x) || x === 0) return decimal(x);
+  if (scientific) return x.toExponential(digits - 1);
+  return String(Number(x.toPrecision(digits)));
+}
+
+// Whether a column of values takes scientific notation: where a finite value other than 0 is
+// 10⁶ or more in magnitude, or less than 10⁻³, as printf's %g would write it (its digits would
+// run far from the point).
+export function needsScientific(values) {
+  return values.some((v) => isFinite(v) && v !== 0 && (Math.abs(v) >= 1e6 || Math.abs(v) < 1e-3));
+}
+
+// A double in full in a notation: decimal() in fixed notation, the shortest mantissa that reads
+// back as the double in scientific.
+export function full(x, scientific) {
+  return scientific && isFinite(x) && x !== 0 ? x.toExponential() : decimal(x);
+}
+
+// The fewest significant digits, from `least` up to 17 (where every double reads back), that
+// keep apart the values of each group (each a list of doubles) that are apart, in the notation
+// given.
+export function digitsToTell(groups, least, scientific) {
+  for (let d = least; d < 17; d++) {
+    const told = groups.every((g) => g.every((a, i) => g.every((b, j) => j <= i ||
+      Object.is(a, b) || a !== a || b !== b || bounded(a, d, scientific) !== bounded(b, d,
+        scientific))));
+    if (told) return d;
+  }
+  return 17;
 }

@@ -5,7 +5,8 @@
 // of the program's f there, as they change; #pick-verdict says whether the signs are opposite,
 // the same (a pair of the same sign) or whether f is zero at an end. #pick-run types the two ends
 // at the program's prompts as a person types them, through the terminal's own line discipline
-// (runs.mjs): the left end and Enter at the first prompt, the right end and Enter at the second.
+// (runs.mjs' typeEnds, as the intervals to try type theirs): the left end and Enter at the first
+// prompt, the right end and Enter at the second.
 // Where the program is past its first prompt (an end sent, the run at its closing prompt or
 // ended), it is run again first, as "Run it again" does; where a line is half typed at the first
 // prompt, it is rubbed out first (Ctrl-U). While the program is still loading, the button is
@@ -309,24 +310,14 @@ function startRun(runs) {
   usable();
   runs.whenReady(usable);
 
-  let typing = 0;  // the click whose ends are being typed: a later click stops an earlier one's
   button.addEventListener('click', () => {
     if (!runs.ready()) return;
-    const mine = ++typing;
-    const lines = [typedOf(ends.left), typedOf(ends.right)];
-    const fresh = runs.fresh();
-    if (fresh) runs.clearLine();
-    else runs.again();
-    L.set($('pick-said'), fresh ? 'pick.typed' : 'pick.typed.again',
-      { left: lines[0], right: lines[1] });
-    // The terminal in view, where the ends are seen typed.
-    $('terminal').scrollIntoView({ block: 'nearest',
-      behavior: matchMedia('(prefers-reduced-motion: reduce)').matches ? 'auto' : 'smooth' });
-    (function type() {
-      if (mine !== typing || !lines.length || !runs.waiting()) return;
-      runs.type(lines.shift() + '\r');
-      setTimeout(type, 0);
-    })();
+    const typed = { left: typedOf(ends.left), right: typedOf(ends.right) };
+    const again = runs.typeEnds(typed.left, typed.right);
+    L.set($('pick-said'), again ? 'pick.typed.again' : 'pick.typed', typed);
+    // The terminal in view, where the ends are seen typed: at once, as the page scrolls (a
+    // scroll still under way would move what a click aims at).
+    $('terminal').scrollIntoView({ block: 'nearest' });
   });
 }
 

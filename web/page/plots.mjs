@@ -1,9 +1,12 @@
 // The plots of the search: #search-overview, f on one scale for the whole run with a bar
 // (data-step="k") for each interval so far, and #search-zoom, f over the interval shown; their
 // note (#search-view-note) and caption (#search-caption). Drawn from the program's own f
-// (nibunhou_f) and halvings; nothing of the search is worked out here.
+// (nibunhou_f) and halvings; nothing of the search is worked out here. And #search-widths: the
+// width after each halving against the halving, on a log scale, with the program's tolerance,
+// a mark (data-step="k") for each halving so far.
 import { L } from './i18n.mjs';
-import { decimal } from './numbers.mjs';
+import { decimal, powerOfTen, widthText } from './numbers.mjs';
+import { tolerance } from './program.mjs';
 
 
 var SVG = 'http://www.w3.org/2000/svg';
@@ -15,8 +18,10 @@ var zoom = document.getElementById('search-zoom');
 var caption = document.getElementById('search-caption');
 var room = document.getElementById('search-caption-room');
 var viewNote = document.getElementById('search-view-note');
+var widthsPlot = document.getElementById('search-widths');
 
 var width = 600;  // CSS pixels, at one SVG unit each
+var widthsWidth = 600;  // the widths' picture's
 var font = 12;
 var run = null;   // the overview of the run shown
 
@@ -79,9 +84,11 @@ function layout() {
   o.y1 = y; y += gap;
   o.neg = y; y += lane + Math.round(fs * 0.3);
   o.strip = y; o.stripH = Math.round(fs * 0.9); y += o.stripH + Math.round(fs * 0.3);
-  // The ends on one row where two doubles of 24 characters fit, else on two.
+  // The ends, named, on one row where two doubles of 24 characters and the names fit, else on
+  // two.
   o.signY = y + fs; y += Math.round(fs * 1.5);
-  o.twoRows = 2 * textWidth('0'.repeat(24)) + 2 * fs > x1 - x0;
+  o.twoRows = 2 * textWidth('0'.repeat(24)) + textWidth(L.t('plot.left') + L.t('plot.right')) +
+    3 * fs > x1 - x0;
   o.endY = [y + fs, o.twoRows ? y + Math.round(fs * 2.4) : y + fs];
   y = o.endY[1] + Math.round(fs * 0.5);
   o.midY = y + fs; y += Math.round(fs * 1.5);
@@ -195,7 +202,69 @@ function drawFrame(svg, lay, s, kind) {
   }
 }
 
-// Marks, f's signs and the kept half.
+// Labels on one row in the order of their places x, each at .at, as near its place as the
+// others leave room, with pad between them and within the picture.
+function spread(chips, pad) {
+  chips.sort(function (p, q) { return p.x - q.x; });
+  for (var i = 0; i < chips.length; i++) {
+    var c = chips[i];
+    c.at = Math.max(c.x, 2 + c.w / 2);
+    if (i > 0) c.at = Math.max(c.at, chips[i - 1].at + chips[i - 1].w / 2 + pad + c.w / 2);
+  }
+  for (var j = chips.length - 1; j >= 0; j--) {
+    var limit = j === chips.length - 1 ? width - 2 - chips[j].w / 2
+      : chips[j + 1].at - chips[j + 1].w / 2 - pad - chips[j].w / 2;
+    chips[j].at = Math.min(chips[j].at, limit);
+  }
+}
+
+// The program's left and right ends named under the overview: beneath their marks, or with an
+// arrow at the side of the view beyond which they lie (an end that is not a number has none).
+function drawEndNames(layer, lay, s, r) {
+  var chips = [];
+  [['left', r.left], ['right', r.right]].forEach(function (e) {
+    var x = e[1], text = L.t('plot.' + e[0]);
+    if (x !== x) return;
+    if (x < s.lo) text = '← ' + text;
+    if (x > s.hi) text = text + ' →';
+    chips.push({ role: e[0], x: x < s.lo ? lay.x0 : x > s.hi ? lay.x1 : s.px(x), text: text,
+      w: textWidth(text) });
+  });
+  spread(chips, lay.fs);
+  chips.forEach(function (c) {
+    // (Held at an edge of the picture, a label is set against it, over its mark, which is nearer
+    // the edge than half the label.)
+    var atEdge = c.at + c.w / 2 >= width - 2 - 1e-6 ? 'end' : c.at - c.w / 2 <= 2 + 1e-6
+      ? 'start' : 'middle';
+    var x = atEdge === 'end' ? width - 2 : atEdge === 'start' ? 2 : c.at;
+    layer.appendChild(el('text', { x: fixed(x), y: lay.midY, 'class': 'tick end-name ' + atEdge,
+      'data-end': c.role }, c.text));
+  });
+}
+
+// The half the next halving keeps: its end that stays ('left' or 'right'), the side of the
+// midpoint it lies on, and its ends.
+function keptHalf(r, next) {
+  var stays = next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? 'left' : 'right';
+  var end = r[stays];
+  return { stays: stays, side: end < r.mid ? 'left' : 'right', lo: Math.min(r.mid, end),
+    hi: Math.max(r.mid, end) };
+}
+
+// Diagonal lines every `gap` units over the box x0..x1 by y0..y1, their places fixed to the
+// picture's, not to the box, so that a box that shrinks keeps the lines it still holds.
+function hatch(x0, x1, y0, y1, gap) {
+  var h = y1 - y0, d = [];
+  for (var c = Math.floor((x0 - h) / gap) * gap; c < x1; c += gap) {
+    var t0 = Math.max(0, x0 - c), t1 = Math.min(h, x1 - c);
+    if (t1 > t0) d.push('M' + fixed(c + t0) + ',' + fixed(y1 - t0) + 'L' + fixed(c + t1) + ',' +
+      fixed(y1 - t1));
+  }
+  return d.join('');
+}
+
+// Marks, f's signs and the kept half, clipped to the view, wherever it meets the view (whether
+// the midpoint is in it or not). Says whether the kept half is drawn.
 function drawStep(layers, lay, s, r, next, fAt, decimal) {
   var marks = [
     { role: 'left', x: r.left, hex: r.hex.left, f: fAt(r.left), name: L.t('plot.left') },
@@ -203,15 +272,19 @@ function drawStep(layers, lay, s, r, next, fAt, decimal) {
     { role: 'mid', x: r.mid, hex: r.hex.mid, f: r.fmid, name: L.t('plot.mid') }
   ];
   var inside = function (x) { return x >= Math.min(s.lo, s.hi) && x <= Math.max(s.lo, s.hi); };
-  if (next && inside(r.mid)) {
-    var end = next.hex.left === r.hex.left && next.hex.right === r.hex.mid ? r.left : r.right;
-    var a = s.px(r.mid), b = isFinite(end) ? s.px(end) : end > r.mid ? lay.x1 : lay.x0;
-    a = Math.max(lay.x0, Math.min(lay.x1, a));
-    b = Math.max(lay.x0, Math.min(lay.x1, b));
-    if (a === a && b === b) {
-      layers.kept.appendChild(el('rect', { x: fixed(Math.min(a, b)), y: lay.y0,
-        width: fixed(Math.abs(b - a)), height: lay.y1 - lay.y0, 'class': 'kept',
-        'data-end': end === r.left ? 'left' : 'right' }));
+  var shaded = false;
+  if (next) {
+    var kept = keptHalf(r, next);
+    var lo = Math.max(kept.lo, s.lo), hi = Math.min(kept.hi, s.hi);
+    var a = s.px(lo), b = s.px(hi);
+    if (lo < hi && b > a) {
+      shaded = true;
+      var g = el('g', { 'class': 'kept-half', 'data-end': kept.stays });
+      g.appendChild(el('rect', { x: fixed(a), y: lay.y0, width: fixed(b - a),
+        height: lay.y1 - lay.y0, 'class': 'kept', 'data-end': kept.stays }));
+      g.appendChild(el('path', { 'class': 'kept-hatch',
+        d: hatch(a, b, lay.y0, lay.y1, Math.round(lay.fs * 0.8)) }));
+      layers.kept.appendChild(g);
     }
   }
   var chips = [];
@@ -233,23 +306,12 @@ function drawStep(layers, lay, s, r, next, fAt, decimal) {
     }
     layers.marks.appendChild(g);
   });
-  // The signs in order, each as near its mark as the others leave room.
-  chips.sort(function (p, q) { return p.x - q.x; });
-  var pad = lay.fs * 0.5;
-  for (var i = 0; i < chips.length; i++) {
-    var c = chips[i];
-    c.at = Math.max(c.x, 2 + c.w / 2);
-    if (i > 0) c.at = Math.max(c.at, chips[i - 1].at + chips[i - 1].w / 2 + pad + c.w / 2);
-  }
-  for (var j = chips.length - 1; j >= 0; j--) {
-    var limit = j === chips.length - 1 ? width - 2 - chips[j].w / 2
-      : chips[j + 1].at - chips[j + 1].w / 2 - pad - chips[j].w / 2;
-    chips[j].at = Math.min(chips[j].at, limit);
-  }
+  spread(chips, lay.fs * 0.5);
   chips.forEach(function (c) {
     layers.signs.appendChild(el('text', { x: fixed(c.at), y: lay.signY,
       'class': 'tick middle sign ' + c.role, 'data-mark': c.role }, c.text));
   });
+  return shaded;
 }
 
 // The overview's view: the first interval if f is finite at its ends; else the first of the
@@ -358,7 +420,9 @@ function adopt(live, fresh) {
 
 function layersOf() {
   var layers = {};
-  ['kept', 'marks', 'signs'].forEach(function (name) {
+  // (The ends' names in a group of their own: a group's box spans its children, and one over the
+  // ticks between them would leave accessibility checkers unable to tell what the ticks stand on.)
+  ['kept', 'marks', 'signs', 'names'].forEach(function (name) {
     layers[name] = el('g', { 'class': 'layer-' + name });
   });
   return layers;
@@ -387,6 +451,7 @@ function drawOverview(rows, fAt, decimal) {
   overview.appendChild(current);
   overview.appendChild(layers.marks);
   overview.appendChild(layers.signs);
+  overview.appendChild(layers.names);
   var r0 = rows[0];
   L.set(viewNote, 'plot.view.' + view.kind, { left: decimal(r0.left), right: decimal(r0.right),
     fl: decimal(fAt(r0.left)), fr: decimal(fAt(r0.right)), k: view.step, lo: decimal(view.lo),
@@ -430,12 +495,14 @@ function stepOverview(o, step, fAt, decimal) {
   put(o.current, 'width', placed ? last.getAttribute('width') : 0);
   var r = o.rows[step];
   var fresh = layersOf();
-  drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
+  var shaded = drawStep(fresh, o.lay, o.s, r, o.rows[step + 1], fAt, decimal);
+  drawEndNames(fresh.names, o.lay, o.s, r);
   Object.keys(fresh).forEach(function (name) { adopt(o.layers[name], fresh[name]); });
   put(overview, 'data-shown', step + 1);
   put(overview, 'aria-label', L.t('plot.overview-description', {
     lo: decimal(o.view.lo), hi: decimal(o.view.hi), n: step + 1, left: decimal(r.left),
     right: decimal(r.right) }));
+  return shaded;
 }
 
 // The zoom, drawn out of the document and put in where it is another picture: its attributes
@@ -443,12 +510,13 @@ function stepOverview(o, step, fAt, decimal) {
 var zoomOwn = Array.prototype.map.call(zoom.attributes, function (a) { return a.name; });
 function drawZoom(rows, step, fAt, decimal) {
   var fresh = document.createElementNS(SVG, 'svg');
-  drawZoomIn(fresh, rows, step, fAt, decimal);
+  var shaded = drawZoomIn(fresh, rows, step, fAt, decimal);
   Array.prototype.slice.call(zoom.attributes).forEach(function (a) {
     if (!fresh.hasAttribute(a.name) && zoomOwn.indexOf(a.name) < 0) zoom.removeAttribute(a.name);
   });
   Array.prototype.forEach.call(fresh.attributes, function (a) { put(zoom, a.name, a.value); });
   adopt(zoom, fresh);
+  return shaded;
 }
 function drawZoomIn(picture, rows, step, fAt, decimal) {
   var r = rows[step];
@@ -474,7 +542,7 @@ function drawZoomIn(picture, rows, step, fAt, decimal) {
     picture.appendChild(layers.marks);
     picture.setAttribute('aria-label', L.t('plot.undrawable', { left: decimal(r.left),
       right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid) }));
-    return;
+    return false;
   }
   var s = scale(lay, lo, hi, fAt, [r.fmid]);
   picture.setAttribute('data-lo', String(lo));
@@ -485,7 +553,7 @@ function drawZoomIn(picture, rows, step, fAt, decimal) {
     height: lay.stripH, 'class': 'interval current-interval' }));
   picture.appendChild(layers.marks);
   picture.appendChild(layers.signs);
-  drawStep(layers, lay, s, r, rows[step + 1], fAt, decimal);
+  var shaded = drawStep(layers, lay, s, r, rows[step + 1], fAt, decimal);
   // Magnification: pixels per unit of x against the overview's.
   if (run && run.view.kind !== 'window') {
     var m = Math.log2(s.perHalf / run.s.perHalf);
@@ -497,46 +565,189 @@ function drawZoomIn(picture, rows, step, fAt, decimal) {
     picture.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end magnification' },
       text));
   }
-  picture.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick' },
-    decimal(lo)));
-  picture.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end' }, decimal(hi)));
+  // Each end named as the program names it: the left end is on the right where the ends are
+  // reversed.
+  var atLo = r.left === lo ? 'left' : 'right', atHi = atLo === 'left' ? 'right' : 'left';
+  picture.appendChild(el('text', { x: lay.x0, y: lay.endY[0], 'class': 'tick end-label',
+    'data-end': atLo }, L.t('plot.' + atLo) + ' ' + decimal(lo)));
+  picture.appendChild(el('text', { x: lay.x1, y: lay.endY[1], 'class': 'tick end end-label',
+    'data-end': atHi }, L.t('plot.' + atHi) + ' ' + decimal(hi)));
   var midText = L.t('plot.mid') + ' ' + decimal(r.mid);
   var half = textWidth(midText) / 2;
   picture.appendChild(el('text', { x: fixed(Math.min(width - 2 - half, Math.max(2 + half,
     s.px(r.mid)))), y: lay.midY, 'class': 'tick middle' }, midText));
   picture.setAttribute('aria-label', L.t('plot.description', { lo: decimal(lo), hi: decimal(hi),
     mid: decimal(r.mid), fmid: decimal(r.fmid) }));
+  return shaded;
 }
 
-// Unseen beside the caption, its longest form keeps its height.
-function writeCaption(rows, step, decimal) {
+// The caption says which half is kept and, where a picture shades it, that it is shaded and
+// on which side of the midpoint. Unseen beside it, its longest form keeps its height.
+function writeCaption(rows, step, decimal, shaded) {
   var r = rows[step];
   var next = rows[step + 1];
-  var key = !next ? 'caption.last' : next.hex.left === r.hex.left &&
-    next.hex.right === r.hex.mid ? 'caption.next-left' : 'caption.next-right';
+  var kept = next && keptHalf(r, next);
+  var key = !next ? 'caption.last' : 'caption.next-' + kept.stays;
+  var how = { key: shaded ? 'caption.shaded-' + kept.side : 'caption.unshaded' };
   L.set(caption, 'caption', { step: step + 1, count: rows.length, left: decimal(r.left),
-    right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid), next: { key: key } });
-  var longest = ['caption.next-left', 'caption.next-right', 'caption.last']
-    .sort(function (a, b) { return L.t(b).length - L.t(a).length; })[0];
+    right: decimal(r.right), mid: decimal(r.mid), fmid: decimal(r.fmid),
+    next: { key: key, args: { shaded: how } } });
+  var longest = { key: 'caption.last' }, most = L.t('caption', { next: longest }).length;
+  ['left', 'right'].forEach(function (end) {
+    ['caption.shaded-left', 'caption.shaded-right', 'caption.unshaded'].forEach(function (k) {
+      var next = { key: 'caption.next-' + end, args: { shaded: { key: k } } };
+      var n = L.t('caption', { next: next }).length;
+      if (n > most) { most = n; longest = next; }
+    });
+  });
   var wide = '8'.repeat(25);
   L.set(room, 'caption', { step: rows.length, count: rows.length, left: wide, right: wide,
-    mid: wide, fmid: wide, next: { key: longest } });
+    mid: wide, fmid: wide, next: longest });
 }
+
+// ---- #search-widths -----------------------------------------------------------------------
+
+// Rows of the widths' picture from the top.
+function widthsLayout() {
+  var fs = font;
+  var o = { fs: fs, x0: Math.round(fs * 4.6), x1: widthsWidth - Math.round(fs * 1.2) };
+  o.titleY = Math.round(fs * 1.15);
+  o.y0 = Math.round(fs * 2);
+  o.y1 = o.y0 + Math.round(Math.max(8 * fs, Math.min(16 * fs, (o.x1 - o.x0) * 0.3)));
+  o.tickY = o.y1 + Math.round(fs * 1.4);
+  o.height = o.tickY + Math.round(fs * 0.5);
+  return o;
+}
+
+// log2 of the width before the first halving (k 0: twice its half where the width is beyond the
+// doubles) and after each halving k, as the program holds them.
+function widthLogs(rows) {
+  var r0 = rows[0];
+  var logs = [isFinite(r0.width) ? Math.log2(r0.width) : Math.log2(r0.half) + 1];
+  for (var k = 0; k < rows.length; k++) logs.push(Math.log2(rows[k].after));
+  return logs;
+}
+
+// Drawn once per run, width, font and language: the frame, the decades, the tolerance's line and
+// the width typed; the marks of the halvings are put in step by step (stepWidths).
+function drawWidths(rows) {
+  var lay = widthsLayout(), fs = lay.fs;
+  var logs = widthLogs(rows);
+  var tol = tolerance();
+  var finite = logs.filter(isFinite);
+  var o = { rows: rows, marks: [], shown: 0, layer: el('g', { 'class': 'width-marks' }),
+    current: el('circle', { 'class': 'width-current', r: fixed(fs * 0.5), cx: -99, cy: -99 }),
+    key: widthsWidth + ' ' + font + ' ' + L.language() };
+  widthsPlot.replaceChildren();
+  widthsPlot.setAttribute('width', widthsWidth);
+  widthsPlot.setAttribute('height', lay.height);
+  widthsPlot.setAttribute('viewBox', '0 0 ' + widthsWidth + ' ' + lay.height);
+  widthsPlot.appendChild(el('rect', { x: lay.x0, y: lay.y0, width: lay.x1 - lay.x0,
+    height: lay.y1 - lay.y0, 'class': 'frame' }));
+  widthsPlot.appendChild(el('text', { x: 4, y: lay.titleY, 'class': 'axis' }, L.t('widths.y')));
+  widthsPlot.appendChild(el('text', { x: lay.x1, y: lay.titleY, 'class': 'axis end' },
+    L.t('widths.x')));
+  var n = rows.length;
+  var lo = Math.min.apply(null, finite.concat([Math.log2(tol)]));
+  var hi = Math.max.apply(null, finite.concat([Math.log2(tol)]));
+  var pad = Math.max(1, (hi - lo) * 0.06);
+  lo -= pad;
+  hi += pad;
+  var px = function (k) { return lay.x0 + (lay.x1 - lay.x0) * k / n; };
+  var py = function (l) { return lay.y1 - (lay.y1 - lay.y0) * (l - lo) / (hi - lo); };
+  widthsPlot.setAttribute('data-log-lo', String(lo));
+  widthsPlot.setAttribute('data-log-hi', String(hi));
+  widthsPlot.setAttribute('data-count', n);
+  // Decades, as many as leave room, none on the tolerance's line.
+  var ten = Math.log2(10);
+  var room = Math.max(2, Math.floor((lay.y1 - lay.y0) / (2 * fs)));
+  var every = Math.max(1, Math.ceil(((hi - lo) / ten) / room));
+  var tolY = py(Math.log2(tol));
+  for (var e = Math.ceil(lo / ten / every) * every; e * ten <= hi; e += every) {
+    var y = py(e * ten);
+    if (Math.abs(y - tolY) < 1.3 * fs) continue;
+    widthsPlot.appendChild(el('line', { x1: lay.x0 - 4, x2: lay.x1, y1: fixed(y), y2: fixed(y),
+      'class': 'grid' }));
+    widthsPlot.appendChild(el('text', { x: lay.x0 - 8, y: fixed(y + 0.35 * fs),
+      'class': 'tick end' }, e === 0 ? '1' : '10' + String(e).split('').map(function (d) {
+      return superscript[d];
+    }).join('')));
+  }
+  widthsPlot.appendChild(el('line', { x1: lay.x0 - 4, x2: lay.x1, y1: fixed(tolY), y2: fixed(tolY),
+    'class': 'tolerance' }));
+  widthsPlot.appendChild(el('text', { x: lay.x0 - 8, y: fixed(tolY + 0.35 * fs),
+    'class': 'tick end tolerance-label' }, powerOfTen(tol)));
+  // Halvings along x.
+  var widest = textWidth(String(n)) + 2 * fs;
+  ticks(0, n, Math.min(10, Math.max(2, Math.floor((lay.x1 - lay.x0) / widest))))
+    .forEach(function (k) {
+    if (k !== Math.round(k)) return;
+    var x = px(k), t = String(k), half = textWidth(t) / 2;
+    widthsPlot.appendChild(el('line', { x1: fixed(x), x2: fixed(x), y1: lay.y1, y2: lay.y1 + 4,
+      'class': 'zero' }));
+    widthsPlot.appendChild(el('text', { x: fixed(Math.min(widthsWidth - 2 - half,
+      Math.max(2 + half, x))), y: lay.tickY, 'class': 'tick middle' }, t));
+  });
+  if (!finite.length) {
+    widthsPlot.appendChild(el('text', { x: lay.x0 + fs, y: lay.y0 + 1.5 * fs, 'class': 'note' },
+      L.t('widths.none')));
+  }
+  // The width typed, and the marks' markup, each made once.
+  if (isFinite(logs[0])) {
+    var start = el('circle', { 'class': 'width-start', 'data-start': 'yes', cx: fixed(px(0)),
+      cy: fixed(py(logs[0])), r: fixed(fs * 0.3) });
+    start.appendChild(el('title', {}, L.t('widths.start', { w: widthText(rows[0].width,
+      rows[0].half) })));
+    widthsPlot.appendChild(start);
+  }
+  for (var k = 1; k <= n; k++) {
+    o.marks.push(isFinite(logs[k]) ? '<circle class="width-mark" data-step="' + k + '" cx="' +
+      fixed(px(k)) + '" cy="' + fixed(py(logs[k])) + '" r="' + fixed(fs * 0.25) + '"/>' : '');
+  }
+  widthsPlot.appendChild(o.layer);
+  widthsPlot.appendChild(o.current);
+  o.tolerance = powerOfTen(tol);
+  return o;
+}
+
+// The marks of halvings 1 to step + 1, the others taken out; the one shown ringed.
+function stepWidths(o, step) {
+  var want = step + 1;
+  if (o.shown > want) {
+    var keep = o.marks.slice(0, want).filter(Boolean).length;
+    if (keep === 0) o.layer.replaceChildren();
+    else keepFirst(o.layer, keep);
+  } else if (o.shown < want) {
+    o.layer.insertAdjacentHTML('beforeend', o.marks.slice(o.shown, want).join(''));
+  }
+  o.shown = want;
+  var mark = o.marks[step] ? o.layer.lastChild : null;
+  put(o.current, 'cx', mark ? mark.getAttribute('cx') : -99);
+  put(o.current, 'cy', mark ? mark.getAttribute('cy') : -99);
+  put(widthsPlot, 'data-shown', want);
+  put(widthsPlot, 'aria-label', L.t('widths.description', { k: want, n: o.rows.length,
+    w: decimal(o.rows[step].after), tol: o.tolerance }));
+}
+var widthsRun = null;
 
 function measure() {
   width = Math.max(240, Math.floor(overview.parentNode.clientWidth || 600));
+  widthsWidth = Math.max(240, Math.floor(widthsPlot.parentNode.clientWidth || 600));
   font = parseFloat(getComputedStyle(overview).fontSize) || 12;
 }
 // Drawn again when the sizes change (presentation mode).
 var last = null;
 function again() {
-  var was = width + ' ' + font;
+  var was = width + ' ' + widthsWidth + ' ' + font;
   if (!last || !zoom.getClientRects().length) return;
   measure();
-  if (was !== width + ' ' + font) draw.apply(null, last);
+  if (was !== width + ' ' + widthsWidth + ' ' + font) draw.apply(null, last);
 }
 var later = function () { requestAnimationFrame(again); };
-if (window.ResizeObserver) new ResizeObserver(later).observe(overview.parentNode);
+if (window.ResizeObserver) {
+  new ResizeObserver(later).observe(overview.parentNode);
+  new ResizeObserver(later).observe(widthsPlot.parentNode);
+}
 new MutationObserver(later).observe(
   document.documentElement, { attributes: true, attributeFilter: ['data-view', 'style', 'class'] });
 
@@ -546,16 +757,20 @@ function draw(rows, step, getF) {
   var fAt = getF();
   var key = width + ' ' + font + ' ' + L.language();
   if (!run || run.rows !== rows || run.key !== key) run = drawOverview(rows, fAt, decimal);
-  stepOverview(run, step, fAt, decimal);
-  drawZoom(rows, step, fAt, decimal);
-  writeCaption(rows, step, decimal);
+  var shaded = stepOverview(run, step, fAt, decimal);
+  shaded = drawZoom(rows, step, fAt, decimal) || shaded;
+  writeCaption(rows, step, decimal, shaded);
+  if (!widthsRun || widthsRun.rows !== rows ||
+    widthsRun.key !== widthsWidth + ' ' + font + ' ' + L.language()) widthsRun = drawWidths(rows);
+  stepWidths(widthsRun, step);
 }
 
 export { measure, draw };
 
 // The plots emptied, before a run has ended.
 export function clearPlots() {
-  run = last = null;
+  run = last = widthsRun = null;
   overview.replaceChildren();
   zoom.replaceChildren();
+  widthsPlot.replaceChildren();
 }

@@ -1,23 +1,28 @@
-// The program, as the page holds it: its WebAssembly module, inlined as base64 (#program-wasm),
-// and emscripten's factory of it, nibunhouProgram (the script before the page's own); and an
-// instance of the module of its own, which never runs main, for what the program itself says
-// beyond a run: its f (the export nibunhou_f, for the plots), its reading of two ends with "%lf"
-// (nibunhou_yomu, for a run that halved nothing), and its tolerance and limit of halvings.
+// The program, as the page holds it: its WebAssembly module, compressed by deflate and inlined as
+// base64 (#program-wasm), and emscripten's factory of it, nibunhouProgram (the script before the
+// page's own); and an instance of the module of its own, which never runs main, for what the
+// program itself says beyond a run: its f (the export nibunhou_f, for the plots), its reading of
+// two ends with "%lf" (nibunhou_yomu, for a run that halved nothing), and its tolerance and limit
+// of halvings.
+import { inflateSync } from 'fflate';
 
 // emscripten's factory of the program: each call makes an instance and, but where asked not to,
 // runs main in it.
 export function factory() { return globalThis.nibunhouProgram; }
 
-// The module's bytes, decoded from #program-wasm. (Uint8Array.fromBase64 passes over the line
-// breaks, and is some milliseconds faster than atob and a loop, which an engine without it
-// still takes.)
+// The module's bytes, decoded from #program-wasm and inflated (fflate's inflateSync, at once: the
+// engines' DecompressionStream answers in a task of its own, after a frame, which would hold back
+// the first prompt). (Uint8Array.fromBase64 passes over the line breaks, and is some milliseconds
+// faster than atob and a loop, which an engine without it still takes.)
 export function programBytes() {
   const base64 = document.getElementById('program-wasm').textContent;
-  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(base64);
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    return inflateSync(Uint8Array.fromBase64(base64));
+  }
   const binary = atob(base64.replace(/\s+/g, ''));
   const bytes = new Uint8Array(binary.length);
   for (let k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
-  return bytes;
+  return inflateSync(bytes);
 }
 
 // The instance that never runs main, made once from the compiled module.

@@ -1,7 +1,8 @@
 // The runs: the program's input as it is typed, each run of the program on it, and what the page
 // shows of a run: its output in the terminal, in the transcript (#transcript, the program's bytes
-// alone) and in the screen reader's log (#spoken), its status (#status), and the search it made
-// (search.mjs). The JavaScript only carries bytes between the program and the terminal.
+// alone) and in the screen reader's log (#spoken), its status (#status: running, waiting for a
+// word at the closing prompt, or the exit status), and the search it made (search.mjs). The
+// JavaScript only carries bytes between the program and the terminal.
 //
 // A read cannot wait inside a page, so the program is run again from the start, on all the input
 // sent so far, each time a line is sent. The program is deterministic: every run repeats the
@@ -10,9 +11,10 @@
 // new.
 import nibunhouRun from '../port/run.js';
 import { download } from './download.mjs';
+import { runEnded, useTerminal } from './guide.mjs';
 import { L } from './i18n.mjs';
 import { halfWidth, hasWide, lineDiscipline } from './line.mjs';
-import { followLink, setUpShareLink } from './links.mjs';
+import { followLink, setUpShareLink, spaceFollowsLinks } from './links.mjs';
 import { presenting } from './presentation.mjs';
 import { factory, programBytes, useModule } from './program.mjs';
 import { search } from './search.mjs';
@@ -28,8 +30,8 @@ function unavailable(reason) {
 }
 
 // The page's program started: the terminal made, the module compiled, and the first run made.
-// Returns what the page's other controls may do with the runs (pick.mjs), or null where the
-// page cannot run the program:
+// Returns what the page's other controls may do with the runs (examples.mjs, pick.mjs), or null
+// where the page cannot run the program:
 //   ready(), whenReady(fn)  whether the program has been compiled and its first run made; fn is
 //                           called once it has
 //   fresh()                 whether the run waits at its first prompt with no line sent
@@ -37,6 +39,13 @@ function unavailable(reason) {
 //   type(data)              keys typed at the terminal (through its line discipline)
 //   clearLine()             the line being typed rubbed out (Ctrl-U), the line field's too
 //   again()                 the program run again, as "Run it again" does
+//   typeEnds(left, right)   two ends typed at the prompts as a person types them: the left end
+//                           and Enter at the first prompt, then the right end and Enter once the
+//                           program waits at the second (the closing prompt is left waiting);
+//                           where the program is past its first prompt (an end sent, the run at
+//                           its closing prompt or ended), it is run again first, and a line half
+//                           typed at the first prompt is rubbed out first. A later call stops an
+//                           earlier one's typing. Returns whether the program was run again.
 export function startRuns() {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.Instance !== 'function') {
     unavailable('');
@@ -93,6 +102,21 @@ export function startRuns() {
     if (problem) say('status.stopped', { error: problem });
     else say('status.exit', { status });
     again.hidden = false;
+    // The search brought into view (once the terminal has drawn the run's end: guide.mjs),
+    // unless another run has started by then.
+    runEnded(() => exitStatus !== null);
+  }
+
+  // Whether the program, waiting for input (result, its run), waits at its closing prompt for a
+  // word: it has halved, so it is past its reads of the ends; or one more word, a number, would
+  // end it, where at a read of an end it would be read and the program would wait again.
+  function waitsForWord(result) {
+    if (result.halvings.length) return true;
+    if (!inputLength) return false;
+    const more = new Uint8Array(inputLength + 2);
+    more.set(input.subarray(0, inputLength));
+    more.set(encoder.encode('0\n'), inputLength);
+    return nibunhouRun(factory(), compiled, more, false).status !== null;
   }
 
   // One run of the program on the input sent so far: its output up to the end, or up to the
@@ -117,6 +141,7 @@ export function startRuns() {
       input.subarray(0, inputLength));
     performance.mark('nibunhou-search-ready');
     if (result.status !== null) finish(result.status, '');
+    else if (waitsForWord(result)) say('status.word');
   }
 
   // A line with full-width digits, signs or points (a Japanese keyboard in full-width mode): the
@@ -171,6 +196,7 @@ export function startRuns() {
   }
 
   const terminal = openTerminal({ keys, presenting });
+  useTerminal(terminal);
   document.getElementById('save').addEventListener('click', () => {
     download(output, 'text/plain', 'nibunhou-output.txt');
   });
@@ -179,6 +205,7 @@ export function startRuns() {
     terminal.focusTyping();
   });
   setUpShareLink({ sentLines: () => sentLines, search });
+  spaceFollowsLinks();
 
   // The program inlined as base64, compiled once; each run instantiates it afresh. It is
   // compiled here and now: the result of WebAssembly.compile comes in a task of its own, which
@@ -191,6 +218,7 @@ export function startRuns() {
   // back the frame that shows the prompt. (A tab opened in the background draws no frames: there,
   // in the next task.)
   const readied = [];
+  let typing = 0;  // the ends being typed (typeEnds): a later call stops an earlier one's
   function begin(module) {
     compiled = module;
     useModule(module);
@@ -226,5 +254,22 @@ export function startRuns() {
       keys('\x15');
     },
     again: start,
+    typeEnds(left, right) {
+      const mine = ++typing;
+      const fresh = exitStatus === null && sentLines.length === 0;
+      if (fresh) {
+        terminal.clearField();
+        keys('\x15');
+      } else {
+        start();
+      }
+      const lines = [left, right];
+      (function next() {
+        if (mine !== typing || !lines.length || exitStatus !== null) return;
+        keys(lines.shift() + '\r');
+        setTimeout(next, 0);
+      })();
+      return !fresh;
+    },
   };
 }

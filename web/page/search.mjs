@@ -1,15 +1,20 @@
 // "The search" (#search-section): every halving of a run, as the program itself made it. Once a
 // run is past its search, the section shows why it stopped (#search-reason), the table
 // (table.mjs), the plots of the halving shown (plots.mjs) and the steps through them
-// (stepping.mjs), the exact switch and the CSV (csv.mjs). The values are the program's: its
-// halvings (halvings.mjs), and its f and its reading of the ends (program.mjs).
+// (stepping.mjs), the halving shown in full (detail.mjs), the exact switch and the CSV
+// (csv.mjs); the program's words glossed, the outcome reached marked (gloss.mjs), and the cue
+// that leads to the section (guide.mjs). The values are the program's: its halvings
+// (halvings.mjs), and its f and its reading of the ends (program.mjs).
 //
 // The page's public face, window.nibunhouSearch (main.mjs), is the object search below:
 // step(), the halving shown, from 1 (0 when none), and select(n), which shows halving n; each
 // step shown is the event nibunhou-step (stepping.mjs).
 import nibunhouRun from '../port/run.js';
 import { csv } from './csv.mjs';
+import { clearDetail, writeDetail } from './detail.mjs';
 import { download } from './download.mjs';
+import { markOutcome } from './gloss.mjs';
+import { searchCleared, searchShown } from './guide.mjs';
 import { outcome, parseHalvings } from './halvings.mjs';
 import { L } from './i18n.mjs';
 import { clearPlots, draw, measure } from './plots.mjs';
@@ -33,12 +38,17 @@ const hooks = {
     step = k;
     markRow(k, first);
   },
-  after: drawPlots,
+  after(k) {
+    writeDetail(rows, k);
+    drawPlots();
+  },
+  row: (k) => rows[k],
 };
 
 // Shown only where the run halved something.
 function parts(halved) {
-  for (const id of ['steps', 'search-keys', 'search-tools', 'search-scroll', 'search-figure']) {
+  for (const id of ['steps', 'search-keys', 'search-tools', 'search-detail', 'search-scroll',
+    'search-figure']) {
     document.getElementById(id).hidden = !halved;
   }
 }
@@ -68,6 +78,7 @@ export function startSearch() {
     if (rows.length && !view.hidden) {
       fillTable(rows, exact.checked);
       markRow(step, true);
+      writeDetail(rows, step);
       drawPlots();
     }
   });
@@ -82,11 +93,14 @@ export const search = {
     step = 0;
     newRun(0);
     emptyTable();
+    clearDetail();
     clearPlots();
     view.hidden = true;
     shown = null;
     section.removeAttribute('data-halvings');
     L.set(summary, 'summary.idle');
+    markOutcome(null);
+    searchCleared();
     if (had) announceStep();
   },
   // A run: the halvings it wrote (bytes), its standard output (text) and its exit status, or
@@ -124,6 +138,8 @@ export const search = {
       } });
     L.set(reason, why[0], why[1]);
     reason.setAttribute('data-outcome', why[0]);
+    markOutcome(why[0]);
+    searchShown();
     section.setAttribute('data-halvings', String(rows.length));
     if (rows.length) L.set(summary, 'summary.halved', { n: rows.length });
     else L.set(summary, 'summary.none');

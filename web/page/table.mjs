@@ -1,8 +1,11 @@
-// The search's table (#search): a row a halving, each double in decimal or, with the exact
-// switch, as C's %a writes it, the digits that the two ends share marked, the values' points in
-// line; and the row of the halving shown marked and scrolled into view in the table's box.
+// The search's table (#search): a row a halving, each double in decimal, a bounded number of
+// significant digits in one notation per column for the whole run (columns.mjs), or, with the
+// exact switch, as C's %a writes it; the digits that the two ends share marked, the values'
+// points in line; and the row of the halving shown marked and scrolled into view in the table's
+// box. Each value in full is the detail line's (detail.mjs) and the CSV's (csv.mjs).
 import { L } from './i18n.mjs';
-import { decimal, sharedStart, signed, splitLengths } from './numbers.mjs';
+import { cellTexts, columnFormats, sharedDigits, valueColumns } from './columns.mjs';
+import { splitLengths } from './numbers.mjs';
 
 // The rows in groups of kGroupRows, each group after the first laid out only when it is
 // scrolled into view (its height until then that of its rows, page.html). The engines watch
@@ -22,24 +25,15 @@ function marked(text, shared) {
   return shared ? '<mark>' + text.slice(0, shared) + '</mark>' + text.slice(shared) : text;
 }
 
-// The columns of values, in the table's order but for "moves", which stands before the last.
-const valueColumns = ['left', 'right', 'fleft', 'fright', 'mid', 'fmid', 'after'];
-function texts(r, hex) {
-  const out = {};
-  for (const c of valueColumns) {
-    out[c] = hex ? r.hex[c] : c.charAt(0) === 'f' ? signed(r[c]) : decimal(r[c]);
-  }
-  return out;
-}
-
 // The table of rows (parseHalvings, halvings.mjs), in %a where hex.
 export function fillTable(rows, hex) {
   const html = [];
+  const formats = columnFormats(rows);
   const widths = valueColumns.map(() => [1, 0]);
   const moves = { left: L.t('moves.left'), right: L.t('moves.right') };
   rows.forEach((r, i) => {
-    const t = texts(r, hex);
-    const shared = sharedStart(t.left, t.right);
+    const t = cellTexts(r, formats, hex);
+    const shared = sharedDigits(r, t, formats, hex);
     // Right-aligned in a monospace font, each value padded on its right by what its part after
     // the point lacks of the column's longest (a style of the cell, not text): the points in
     // line, with no element more a value.

@@ -22,7 +22,7 @@ const kColumns = 51;
 
 // The terminal in #terminal, with the switch #reader; keys(data) is given what is typed, and
 // presenting() says whether the page is in presentation mode. Returns
-//   { term, write(data), reset(), focusTyping(), clearField(), fit() }.
+//   { term, write(data), afterDrawn(fn), reset(), focusTyping(), clearField(), fit() }.
 export function openTerminal({ keys, presenting }) {
   const container = document.getElementById('terminal');
   const reader = document.getElementById('reader');
@@ -220,6 +220,20 @@ export function openTerminal({ keys, presenting }) {
   return {
     term,
     write: (data) => term.write(data),
+    // fn called once xterm.js has drawn all it has been written (it draws nothing while the
+    // terminal is out of view: then, after a second).
+    afterDrawn(fn) {
+      term.write('', () => {
+        let timer = null;
+        const drawn = term.onRender(() => once());
+        function once() {
+          drawn.dispose();
+          clearTimeout(timer);
+          fn();
+        }
+        timer = setTimeout(once, 1000);
+      });
+    },
     reset: () => term.reset(),
     focusTyping,
     // The field emptied, for a new run.

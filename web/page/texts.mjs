@@ -47,11 +47,13 @@ export const texts = {
     'step.next': 'Next',
     'step.last': 'Last',
     'step.label': 'halving {step} of {count}',
-    'search-note': 'The values are the program\'s own, from its run: the doubles it stored, in ' +
-      'decimal with the fewest digits that read back as the same double (each row also holds ' +
-      'them exactly, as C\'s <code>%a</code> writes them). The width is the one the program ' +
-      'forms after the halving, in its 80-bit format, rounded to a double; the digits that ' +
-      'the two ends share are marked.',
+    'search-note': 'The values are the program\'s own, from its run: the doubles it stored, ' +
+      'rounded in the table to a few significant digits, each column in one notation for the ' +
+      'whole run (the width in scientific notation, so that its exponent compares it with ' +
+      '10⁻⁶). Below the table, the halving shown has every value in full, and beside it as C\'s ' +
+      '<code>%a</code> writes it; the exact switch and the CSV give them all. The width is the ' +
+      'one the program forms after the halving, in its 80-bit format, rounded to a double; the ' +
+      'digits that the two ends share are marked.',
     'search-scroll': 'The halvings, one a row',
     'search-table': 'The halvings',
     'column.left': 'left',
@@ -72,9 +74,12 @@ export const texts = {
       '{mid}, f(midpoint) = {fmid}. {next} f is the program’s own; +∞, −∞ and NaN have lanes ' +
       'of their own.',
     'caption.next-left': 'The next halving keeps the half between the left end and the ' +
-      'midpoint (shaded): the right end moves to the midpoint.',
+      'midpoint{shaded}: the right end moves to the midpoint.',
     'caption.next-right': 'The next halving keeps the half between the midpoint and the right ' +
-      'end (shaded): the left end moves to the midpoint.',
+      'end{shaded}: the left end moves to the midpoint.',
+    'caption.shaded-left': ' (shaded, left of the midpoint)',
+    'caption.shaded-right': ' (shaded, right of the midpoint)',
+    'caption.unshaded': ' (which neither picture can draw)',
     'caption.last': 'This is the last halving.',
     'plot-heading': 'The plot',
     'plot-caption': 'The plot command\'s own picture: what gnuplot draws from the program\'s ' +
@@ -129,20 +134,23 @@ export const texts = {
     'wide-hint': 'The program reads numbers in half-width characters, and “{typed}” holds ' +
       'full-width ones (it was sent as typed). Type them half-width: “{half}”.',
     // The lesson:
-    'reason.converged': 'The search stopped after {n} halvings (⌈log₂({w0} / {tolerance})⌉ ' +
-      '= {predicted} predicted from the typed width {w0}), when the last halving, at {mid}, ' +
-      'left the interval from {kleft} to {kright}, {width} wide, below {tolerance}. The root ' +
-      'lies in the interval that it split, from {left} to {right}, so its midpoint {mid}, ' +
-      'printed as {root}, is within half that interval’s width, {half}, of the root; so the ' +
-      'sixth decimal depends on where the last interval falls (0 to 5 prints 4.119828, −1e100 ' +
-      'to 1e100 prints 4.119829).',
-    'reason.limit': 'The search stopped at the program’s limit of {limit} halvings without ' +
-      'converging: the ends read were {left} and {right}, and with an end that is infinite ' +
-      'or not a number (NaN), every midpoint is infinite or NaN too, so the interval never ' +
-      'becomes narrower than {tolerance}.',
-    'reason.range': 'Nothing was halved: f has the same sign at both ends, f({left}) = {fl} ' +
-      '({sl}) and f({right}) = {fr} ({sr}), so there is no change of sign between them to ' +
-      'close in on. Choose ends where f is negative at one and positive at the other.',
+    'reason.converged': '{n} halvings (⌈log₂({w0} / {tolerance})⌉ = {predicted} predicted ' +
+      'from the typed width {w0}). The last halving split the interval from {left} to {right} ' +
+      'at its midpoint {mid}, printed as {root}, and kept the half from {kleft} to {kright}, ' +
+      '{width} wide, below {tolerance}. The root lies in that half, so {mid} is within {width} ' +
+      'of it. <a href="#method">Why, and why the sixth decimal may differ</a>.',
+    'reason.converged.one': '{n} halving (⌈log₂({w0} / {tolerance})⌉ = {predicted} predicted ' +
+      'from the typed width {w0}). The last halving split the interval from {left} to {right} ' +
+      'at its midpoint {mid}, printed as {root}, and kept the half from {kleft} to {kright}, ' +
+      '{width} wide, below {tolerance}. The root lies in that half, so {mid} is within {width} ' +
+      'of it. <a href="#method">Why, and why the sixth decimal may differ</a>.',
+    'reason.limit': '{n} halvings, the program’s limit, without converging: the ends read ' +
+      'were {left} and {right}. With an end that is infinite or not a number (NaN), every ' +
+      'midpoint is infinite or NaN too, so the interval never becomes narrower than ' +
+      '{tolerance}.',
+    'reason.range': 'Nothing was halved: f({left}) = {fl} ({sl}) and f({right}) = {fr} ' +
+      '({sr}), the same sign at both ends, so there is no change of sign between them to close ' +
+      'in on. Choose ends where f is negative at one and positive at the other.',
     'reason.unreadable': 'Nothing was halved: the program could not read “{typed}” as two ' +
       'numbers. It reads each end with C’s %lf, which takes decimal digits with a sign, a ' +
       'point and an exponent (1e-3), hexadecimal (0x1p4), inf or nan, in half-width ' +
@@ -153,6 +161,31 @@ export const texts = {
     'sign.positive': 'positive',
     'sign.zero': 'zero',
     'sign.nan': 'not a number',
+    // The student who predicts (predict.mjs, verdict.mjs), and the worksheet (worksheet.mjs):
+    'predict': 'Predict each halving',
+    'predict.question': 'Halving {step} of {count}: the interval from {left} to {right}, ' +
+      'f(left) = {fleft}, f(right) = {fright}; its midpoint {mid}, f(midpoint) = {fmid}. Which ' +
+      'end takes the midpoint?',
+    'predict.left': 'The left end',
+    'predict.right': 'The right end',
+    'predict.correct': 'Correct: the {end} takes the midpoint. {why}',
+    'predict.wrong': 'No: the {end} takes the midpoint. {why}',
+    'predict.end.left': 'left end',
+    'predict.end.right': 'right end',
+    'predict.why.right': 'f(midpoint) = {fmid} is {smid} and f(left) = {fleft} is {sleft}: the ' +
+      'signs differ, so the root lies between the left end and the midpoint.',
+    'predict.why.left': 'f(midpoint) = {fmid} is {smid}, as f(left) = {fleft} is: with the same ' +
+      'sign at both, the root lies between the midpoint and the right end.',
+    'predict.why.nan': 'f(midpoint) = {fmid}, f(left) = {fleft}: with a NaN, the program\'s ' +
+      'test f(left) × f(midpoint) < 0 fails, and the left end moves.',
+    'predict.score': '{k} of {n} correct',
+    'worksheet': 'Print a worksheet of this run',
+    'worksheet.title': 'Bisection worksheet: f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + 8x − 10, from ' +
+      '{left} to {right}',
+    'worksheet.name': 'Name:',
+    'worksheet.task': 'From the third row on, fill in the midpoint, f(midpoint) and the end ' +
+      'that moves to the midpoint (left or right): the end whose f has the sign of f(midpoint).',
+    'worksheet.answers': 'Answers',
     'step.play': 'Play',
     'step.pause': 'Pause',
     'step.pace': 'Pace',
@@ -165,6 +198,8 @@ export const texts = {
       'and the last, <kbd>Space</kbd> plays and pauses; or click a row.',
     'exact': 'Show the exact values (C’s <code>%a</code>)',
     'csv': 'Save the table as CSV',
+    'detail': 'Halving {step}, every value in full: the fewest decimal digits that read back as ' +
+      'the program’s double, and C’s %a.',
     'column.fleft': 'f(left)',
     'column.fright': 'f(right)',
     'column.moves': 'moves',
@@ -184,13 +219,84 @@ export const texts = {
     'plot.view.window': 'No interval of this run can be drawn (f is {fl} and {fr} at {left} ' +
       'and {right}): the overview shows f from −10 to 10.',
     'legend.curve': 'f, from the program’s own f',
-    'legend.end': 'an end of the interval',
+    'legend.end': 'an end of the interval, named below as the program names it',
     'legend.mid': 'the midpoint, dashed where it stands on x',
     'legend.signs': '+, − or 0 below the frame: the sign of f at the mark above',
-    'legend.kept': 'the half the next halving keeps',
+    'legend.kept': 'the half the next halving keeps, hatched',
     'legend.crossing': 'where f crosses zero, between two samples of opposite sign',
-    'legend.intervals': 'the intervals so far, each within the one before',
-    'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that'
+    'legend.intervals': 'the intervals so far, each within the one before: the one shown ' +
+      'filled, the earlier outlined',
+    'legend.lanes': 'the lanes of +∞, −∞ and NaN, where f is that',
+    // The controls and links: the closing prompt's status, a step said, links refused.
+    'status.word': 'waiting for a word (then it ends)',
+    'step.spoken': 'Halving {step} of {count}: the interval from {left} to {right}, its ' +
+      'midpoint {mid}, where f is {sign}; the {end} moves to the midpoint.',
+    'step.spoken.left': 'left end',
+    'step.spoken.right': 'right end',
+    'link.missing': 'The link was not typed: it gives no {end}, and the program reads two ' +
+      'ends. The program waits at its first prompt.',
+    'link.empty': 'The link was not typed: its {end} is empty. The program waits at its ' +
+      'first prompt.',
+    'link.encoding': 'The link was not typed: its {end} is percent-encoded, and its bytes are ' +
+      'not text in UTF-8. The program waits at its first prompt.',
+    'link.unused': 'The link’s {end}, “{typed}”, was not typed: the program had ended before ' +
+      'it read it.',
+    'plot.widths': 'The width after each halving, on a log scale',
+    'widths.y': 'width',
+    'widths.x': 'halving',
+    'widths.start': 'the width before the first halving, {w}',
+    'widths.none': 'No width of this run is a number to draw.',
+    'widths.description': 'The width after each halving, on a log scale, to halving {k} of ' +
+      '{n}: {w}. The search stops below {tol}.',
+    // The first screen's guide: the intervals to try, the cue to the search, the program's words
+    // glossed, and the method.
+    'examples': 'Intervals to try: each button types its two ends at the prompts, as you would ' +
+      '(and runs the program again first where it is past its first prompt). The two ends need ' +
+      'f of opposite signs: negative at one end, positive at the other.',
+    'example.and': 'and',
+    'example.root': 'f changes sign',
+    'example.same': 'the same sign',
+    'example.reversed': 'the ends reversed',
+    'example.huge': 'a huge interval',
+    'example.nan': 'not a number: the limit',
+    'search-cue': 'The search, below: every halving of this run, why it stopped and what the ' +
+      'program’s words mean.',
+    'gloss.heading': 'What the program’s words mean',
+    'gloss.left_prompt': 'the first prompt: type one end of the interval, then Enter',
+    'gloss.right_prompt': 'the second prompt: type the other end',
+    'gloss.root': 'kai, the solution: the root found, x, to six decimals',
+    'gloss.range_error': '“please look at the interval again”: f has ' +
+      'the same sign at both ends',
+    'gloss.not_converged': '“not converged”: the program’s limit of halvings came ' +
+      'before the interval was narrower than 10⁻⁶',
+    'gloss.not_a_number': '“please type a number”: an end could not ' +
+      'be read as a number',
+    'gloss.closing_prompt': '“to end, press a character key and Enter”: the program waits for ' +
+      'a word before it closes',
+    'gloss.echo': '“ending; the key typed:” and w, the word typed at the closing ' +
+      'prompt',
+    'gloss.reached': 'this run’s outcome',
+    'method.heading': 'How bisection finds the root',
+    'method.sign': 'f is a polynomial, so it is continuous: its graph has no gaps. Where f(a) ' +
+      'and f(b) have opposite signs, the graph crosses zero between a and b, so a root lies in ' +
+      'between (the intermediate value theorem). Where they have the same sign there may be ' +
+      'none, and the program says <code>han-i wo minaosite kudasai</code>.',
+    'method.halving': 'Each halving takes the midpoint m = (a + b) / 2 and the sign of f(m). ' +
+      'The end whose f has the sign of f(m) moves to m, so f still has opposite signs at the ' +
+      'two ends: the root is still between them, in an interval half as wide.',
+    'method.count': 'After k halvings the width is w<sub>k</sub> = w<sub>0</sub> / ' +
+      '2<sup>k</sup>. The program stops at the first k where w<sub>k</sub> is below ' +
+      '10<sup>−6</sup>: after k = ⌈log<sub>2</sub>(w<sub>0</sub> / 10<sup>−6</sup>)⌉ ' +
+      'halvings, 23 from 0 to 5 (5 / 2<sup>23</sup> ≈ 5.96 × 10<sup>−7</sup>) and 354 from ' +
+      '−1e100 to 1e100.',
+    'method.close': 'The program prints the last midpoint m, an end of the last interval, ' +
+      'which holds the root: m is within w<sub>k</sub>, below 10<sup>−6</sup>, of the root. ' +
+      '<code>%f</code> rounds m to six decimals, moving it by 5 × 10<sup>−7</sup> at most. ' +
+      'From 0 to 5 the last midpoint is 4.11982834, whose seventh decimal, 3, rounds down: ' +
+      '4.119828. From −1e100 to 1e100 the halvings start from 2 × 10<sup>100</sup>, not 5, so ' +
+      'the last interval falls elsewhere around the root: the last midpoint is 4.11982863, whose ' +
+      'seventh decimal, 6, rounds the sixth up: 4.119829. Both are within 10<sup>−6</sup> of ' +
+      'the root; the sixth decimal is not certain.'
   },
   ja: {
     'title': 'nibunhou：ブラウザで動く二分法',
@@ -228,10 +334,12 @@ export const texts = {
     'step.next': '次へ',
     'step.last': '最後',
     'step.label': '{count} 回中 {step} 回目',
-    'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。同じ ' +
-      'double に読み戻せる最も短い 10 進数で示します（各行には、C の <code>%a</code> の書式に' +
-      'よる正確な値も入っています）。幅は、二等分の後にプログラムが 80 ビット形式で求めた値を ' +
-      'double に丸めたものです。両端で共通する先頭の桁に印を付けています。',
+    'search-note': '値はすべて、プログラムがその実行で保持していた double そのものです。表では' +
+      '有効数字数桁に丸め、各列は実行全体を通して同じ表記です（幅は指数表記なので、10⁻⁶ との' +
+      '比較は指数を見れば分かります）。表の下には、表示中の二等分の値をすべて省略せずに、C の ' +
+      '<code>%a</code> の書式による値と並べて示します。正確な値の切り替えと CSV でも、すべての' +
+      '値が得られます。幅は、二等分の後にプログラムが 80 ビット形式で求めた値を double に丸めた' +
+      'ものです。両端で共通する先頭の桁に印を付けています。',
     'search-scroll': '二等分の一覧（1 行に 1 回）',
     'search-table': '二等分の表',
     'column.left': '左端',
@@ -251,10 +359,13 @@ export const texts = {
     'caption': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 {mid}、' +
       'f(中点) = {fmid}。{next}f はプログラム自身の f です。+∞、−∞、NaN はそれぞれの帯に' +
       '示します。',
-    'caption.next-left': '次の二等分では、左端と中点の間の半分（網掛け）を残し、右端が中点に' +
+    'caption.next-left': '次の二等分では、左端と中点の間の半分{shaded}を残し、右端が中点に' +
       '移ります。',
-    'caption.next-right': '次の二等分では、中点と右端の間の半分（網掛け）を残し、左端が中点に' +
+    'caption.next-right': '次の二等分では、中点と右端の間の半分{shaded}を残し、左端が中点に' +
       '移ります。',
+    'caption.shaded-left': '（網掛け、中点の左側）',
+    'caption.shaded-right': '（網掛け、中点の右側）',
+    'caption.unshaded': '（どちらの図にも描けません）',
     'caption.last': 'これが最後の二等分です。',
     'plot-heading': 'グラフ',
     'plot-caption': 'プロットコマンド自身の図です。プログラムのプロットコマンド',
@@ -307,19 +418,16 @@ export const texts = {
     'wide-hint': 'プログラムが読めるのは半角の数字と記号です。「{typed}」には全角の文字が' +
       '含まれています（入力どおりに送りました）。半角で「{half}」と入力してください。',
     // The lesson:
-    'reason.converged': '探索は {n} 回の二等分で終わりました（入力した幅 {w0} からの予想は ' +
-      '⌈log₂({w0} / {tolerance})⌉ = {predicted} 回）。最後の二等分が {mid} で分けた後に' +
-      '残った区間は {kleft} から {kright} まで、幅 {width} で {tolerance} 未満です。根はその' +
-      '二等分が分けた区間 ' +
-      '{left} から {right} の中にあるので、中点 {mid}（出力は {root}）と根との差はその区間の' +
-      '幅の半分 {half} 以内です。そのため小数第 6 位は最後の区間の位置によって変わります' +
-      '（0 と 5 では 4.119828、−1e100 と 1e100 では 4.119829）。',
-    'reason.limit': '探索は、収束しないままプログラムの上限である {limit} 回の二等分で打ち切られ' +
-      'ました。読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点も' +
-      'すべて無限大か NaN になり、区間の幅が {tolerance} より狭くなることはありません。',
-    'reason.range': '二等分は行われませんでした。両端で f の符号が同じです。f({left}) = {fl}' +
-      '（{sl}）、f({right}) = {fr}（{sr}）なので、その間に追い詰めるべき符号の変わり目があり' +
-      'ません。一方で f が負、もう一方で正になる端を選んでください。',
+    'reason.converged': '{n} 回の二等分（入力した幅 {w0} から ⌈log₂({w0} / {tolerance})⌉ = ' +
+      '{predicted} 回と予想）。最後は {left} から {right} を中点 {mid}（出力 {root}）で分け、' +
+      '{kleft} から {kright}、幅 {width}（{tolerance} 未満）を残しました。根はこの中にあり、' +
+      '{mid} との差は {width} 以内です。<a href="#method">理由と小数第 6 位のわけ</a>。',
+    'reason.limit': '{n} 回の二等分（プログラムの上限）で、収束しないまま打ち切られました。' +
+      '読み取った端は {left} と {right} です。端が無限大か数でない（NaN）と、中点もすべて無限大' +
+      'か NaN になり、区間の幅が {tolerance} より狭くなることはありません。',
+    'reason.range': '二等分は行われませんでした。f({left}) = {fl}（{sl}）、f({right}) = {fr}' +
+      '（{sr}）で、両端で f の符号が同じなので、その間に追い詰めるべき符号の変わり目がありませ' +
+      'ん。一方で f が負、もう一方で正になる端を選んでください。',
     'reason.unreadable': '二等分は行われませんでした。プログラムは「{typed}」を二つの数として' +
       '読み取れませんでした。各端は C の %lf で読みます。読めるのは、符号・小数点・指数の付いた' +
       '10 進数（1e-3）、16 進数（0x1p4）、inf、nan で、いずれも半角文字です。',
@@ -329,6 +437,31 @@ export const texts = {
     'sign.positive': '正',
     'sign.zero': 'ゼロ',
     'sign.nan': '数でない',
+    // The student who predicts (predict.mjs, verdict.mjs), and the worksheet (worksheet.mjs):
+    'predict': '二等分を予想する',
+    'predict.question': '{count} 回中 {step} 回目：{left} から {right} までの区間' +
+      '（f(左端) = {fleft}、f(右端) = {fright}）、中点 {mid}、f(中点) = {fmid}。中点に移るのは' +
+      'どちらの端？',
+    'predict.left': '左端',
+    'predict.right': '右端',
+    'predict.correct': '正解です。中点に移るのは{end}です。{why}',
+    'predict.wrong': '不正解。中点に移るのは{end}です。{why}',
+    'predict.end.left': '左端',
+    'predict.end.right': '右端',
+    'predict.why.right': 'f(中点) = {fmid} は{smid}、f(左端) = {fleft} は{sleft}で、符号が' +
+      '異なるので、根は左端と中点の間にあります。',
+    'predict.why.left': 'f(中点) = {fmid} は{smid}で、f(左端) = {fleft} も{sleft}です。符号が' +
+      '同じなので、根は中点と右端の間にあります。',
+    'predict.why.nan': 'f(中点) = {fmid}、f(左端) = {fleft}：NaN があると f(左端) × f(中点) < 0 ' +
+      'が成り立たず、左端が動きます。',
+    'predict.score': '{n} 問中 {k} 問正解',
+    'worksheet': 'この実行のワークシートを印刷',
+    'worksheet.title': '二分法のワークシート：f(x) = x⁵ − 3x⁴ − 3x³ − 8x² + 8x − 10、{left} ' +
+      'から {right} まで',
+    'worksheet.name': '名前：',
+    'worksheet.task': '3 行目から、中点、f(中点)、中点に移る端（左端か右端）を記入して' +
+      'ください。動くのは、f の符号が f(中点) と同じ端です。',
+    'worksheet.answers': '解答',
     'step.play': '再生',
     'step.pause': '一時停止',
     'step.pace': '速さ',
@@ -342,6 +475,8 @@ export const texts = {
       '行をクリックしても選べます。',
     'exact': '正確な値を表示（C の <code>%a</code>）',
     'csv': '表を CSV で保存',
+    'detail': '{step} 回目の二等分の値をすべて省略せずに示します。プログラムの double に読み戻せる' +
+      '最も短い 10 進数と、C の %a です。',
     'column.fleft': 'f(左端)',
     'column.fright': 'f(右端)',
     'column.moves': '動く端',
@@ -359,13 +494,76 @@ export const texts = {
     'plot.view.window': 'この実行の区間はどれも描けません（最初の区間 {left}、{right} の両端での ' +
       'f は {fl} と {fr}）。全体図は −10 から 10 までの f を示します。',
     'legend.curve': 'f（プログラム自身の f）',
-    'legend.end': '区間の端',
+    'legend.end': '区間の端（名前はプログラムのとおり図の下に）',
     'legend.mid': '中点（破線はその x の位置）',
     'legend.signs': '枠の下の +、−、0：その上の印での f の符号',
-    'legend.kept': '次の二等分で残す半分',
+    'legend.kept': '次の二等分で残す半分（斜線）',
     'legend.crossing': 'f が 0 を横切るところ（符号の異なる二つの標本の間）',
-    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中）',
-    'legend.lanes': 'f が +∞、−∞、NaN になるところの帯'
+    'legend.intervals': 'ここまでの区間（それぞれ一つ前の区間の中。表示中の区間は塗りつぶし、' +
+      'それより前は枠線）',
+    'legend.lanes': 'f が +∞、−∞、NaN になるところの帯',
+    // The controls and links: the closing prompt's status, a step said, links refused.
+    'status.word': '一語の入力待ち（入力すると終了します）',
+    'step.spoken': '{count} 回中 {step} 回目の二等分：{left} から {right} までの区間、中点 ' +
+      '{mid}、そこでの f は{sign}。{end}が中点に移ります。',
+    'step.spoken.left': '左端',
+    'step.spoken.right': '右端',
+    'link.missing': 'リンクは入力しませんでした。{end}がありません。プログラムは両端を読みます。' +
+      'プログラムは最初の入力待ちのままです。',
+    'link.empty': 'リンクは入力しませんでした。{end}が空です。プログラムは最初の入力待ちの' +
+      'ままです。',
+    'link.encoding': 'リンクは入力しませんでした。{end}のパーセントエンコードを UTF-8 の文字列' +
+      'として読めません。プログラムは最初の入力待ちのままです。',
+    'link.unused': 'リンクの{end}「{typed}」は入力しませんでした。それを読む前にプログラムが' +
+      '終了していました。',
+    'plot.widths': '各二等分の後の幅（対数目盛り）',
+    'widths.y': '幅',
+    'widths.x': '二等分の回数',
+    'widths.start': '最初の二等分の前の幅 {w}',
+    'widths.none': 'この実行の幅はどれも数ではないため描けません。',
+    'widths.description': '各二等分の後の幅（対数目盛り）。{n} 回中 {k} 回目まで：{w}。{tol} ' +
+      'を下回ると探索は止まります。',
+    // 最初の画面の案内：試す区間、探索への案内、プログラムの言葉の意味、方法の説明。
+    'examples': '試す区間：ボタンを押すと、その両端を入力待ちに一つずつ、手で打つのと同じように' +
+      '入力します（最初の入力待ちを過ぎていれば、先にプログラムをもう一度実行します）。両端での ' +
+      'f の符号は逆でなければなりません。一方で負、もう一方で正です。',
+    'example.and': 'と',
+    'example.root': 'f の符号が変わる',
+    'example.same': '両端で同じ符号',
+    'example.reversed': '左右が逆',
+    'example.huge': 'とても広い区間',
+    'example.nan': '数でない端：上限まで',
+    'search-cue': '探索は下にあります：この実行のすべての二等分、止まった理由、プログラムの' +
+      '言葉の意味。',
+    'gloss.heading': 'プログラムの言葉の意味',
+    'gloss.left_prompt': '最初の入力待ち：区間の一方の端を入力して Enter',
+    'gloss.right_prompt': '二番目の入力待ち：もう一方の端を入力',
+    'gloss.root': 'kai（解）：求めた根 x（小数第 6 位まで）',
+    'gloss.range_error': '「範囲を見直してください」：両端で f の符号が同じです',
+    'gloss.not_converged': '「収束しない」：区間の幅が 10⁻⁶ より狭くなる前に、二等分の回数が' +
+      'プログラムの上限に達しました',
+    'gloss.not_a_number': '「数字を入力してください」：端を数として読めませんでした',
+    'gloss.closing_prompt': '「終わるには文字キーと Enter キーを押してください」：プログラムは' +
+      '終了の前に一語の入力を待ちます',
+    'gloss.echo': '「終了します。押したキー：」と w（終わりの入力待ちで入力した語）',
+    'gloss.reached': 'この実行の結果',
+    'method.heading': '二分法で根が見つかるわけ',
+    'method.sign': 'f は多項式なので連続です。f(a) と f(b) の符号が異なれば、グラフは a と b ' +
+      'の間で 0 を横切るので、その間に根があります（中間値の定理）。符号が同じなら、プログラム' +
+      'は <code>han-i wo minaosite kudasai</code> と言います。',
+    'method.halving': '二等分では中点 m = (a + b) / 2 の f(m) を求め、f(m) と同じ符号の端を ' +
+      'm に移します。両端の符号は異なったままで、根は半分の幅の区間に残ります。',
+    'method.count': 'k 回の二等分で幅は w<sub>k</sub> = w<sub>0</sub> / 2<sup>k</sup> です。' +
+      'w<sub>k</sub> が 10<sup>−6</sup> 未満になったところで止まるので、回数は k = ' +
+      '⌈log<sub>2</sub>(w<sub>0</sub> / 10<sup>−6</sup>)⌉ です。0 から 5 では 23 回' +
+      '（5 / 2<sup>23</sup> ≈ 5.96 × 10<sup>−7</sup>）、−1e100 から 1e100 では 354 回です。',
+    'method.close': '出力は最後の中点 m で、根を含む最後の区間の端なので、根との差は ' +
+      'w<sub>k</sub>（10<sup>−6</sup> 未満）より小さくなります。<code>%f</code> は m を小数第 ' +
+      '6 位に丸めます（ずれは最大 5 × 10<sup>−7</sup>）。0 から 5 では最後の中点は 4.11982834 ' +
+      'で、第 7 位の 3 で切り捨てて 4.119828 です。−1e100 から 1e100 では 5 でなく ' +
+      '2 × 10<sup>100</sup> から二等分を始めるので最後の区間の位置がずれ、中点 4.11982863 は' +
+      '第 7 位の 6 で切り上がって 4.119829 です。どちらも根との差は 10<sup>−6</sup> 未満です' +
+      'が、第 6 位は確かではありません。'
   }
 };
 

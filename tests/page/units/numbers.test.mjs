@@ -1,11 +1,14 @@
 // web/page/numbers.mjs under node's test runner: a double's bits as C's %a writes them (the GNU C
 // library's printf is the reference, its output written out below), the shortest decimal that
 // reads back as the same double, the signs, the CSV's forms, the width beyond the double range,
-// a power of ten, and the digits that two ends share.
+// a power of ten, the digits that two ends share, and a value's bounded digits in a notation: the
+// notation that a column takes, the digits that tell its values apart, and a value in full.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { bitsOf, csvValue, decimal, doubleOf, hexFloat, powerOfTen, sharedStart, signed,
-  widthText } from '../../../web/page/numbers.mjs';
+import {
+  bitsOf, bounded, csvValue, decimal, digitsToTell, doubleOf, full, hexFloat, needsScientific,
+  powerOfTen, sharedStart, signed, widthText,
+} from '../../../web/page/numbers.mjs';
 
 // [bits, what glibc's printf("%a") writes for that double]
 const hexCases = [
@@ -120,6 +123,80 @@ test('the digits two ends share, where they stand for the same powers', () => {
     ['0x1.07a2p+2', '0x1.07a3p+2', 7],
     ['0x1.07a2p+2', '0x1.07a2p+3', 0],
     ['-0', '0', 0],
+    ['NaN', 'NaN', 0],
+    ['nan', 'nan', 0],
+    ['4.1198282e+0', '4.1198288e+0', 8],
   ];
   for (const [a, b, n] of cases) assert.equal(sharedStart(a, b), n, `${a} ${b}`);
+});
+
+// [x, significant digits, scientific, the text]
+const boundedCases = [
+  [0.0000011920928955078125, 6, true, '1.19209e-6'],
+  [5.960464477539062e-7, 6, true, '5.96046e-7'],
+  [2.5, 6, true, '2.50000e+0'],
+  [-106.40625, 6, true, '-1.06406e+2'],
+  [1e100, 8, true, '1.0000000e+100'],
+  [1.7976931348623157e308, 6, true, '1.79769e+308'],
+  [5e-324, 6, true, '4.94066e-324'],
+  [4.119828216, 7, false, '4.119828'],
+  [4.11982825, 8, false, '4.1198283'],
+  [2.5, 7, false, '2.5'],
+  [-0.015625, 7, false, '-0.015625'],
+  [0, 6, true, '0'],
+  [-0, 7, false, '-0'],
+  [Infinity, 6, true, '+\u221e'],
+  [-Infinity, 6, false, '\u2212\u221e'],
+  [NaN, 6, true, 'NaN'],
+];
+test('a value to a bounded number of digits, in either notation', () => {
+  for (const [x, d, sci, text] of boundedCases) {
+    assert.equal(bounded(x, d, sci), text, `${x} ${d} ${sci}`);
+  }
+});
+
+// [a column's values, whether it takes scientific notation]
+const notationCases = [
+  [[0, 5, 2.5, 4.1198283], false],
+  [[999999, -999999], false],
+  [[1e6], true],
+  [[-1e6, 0], true],
+  [[0.001, 0.5], false],
+  [[0.000999], true],
+  [[0, -0, NaN, Infinity, -Infinity], false],
+];
+test('the notation a column takes', () => {
+  for (const [values, sci] of notationCases) {
+    assert.equal(needsScientific(values), sci, String(values));
+  }
+});
+
+// [the groups of values told apart, the least digits, scientific, the digits]
+const tellCases = [
+  [[[0, 5, 2.5]], 7, false, 7],
+  [[[4.1198282, 4.1198288, 4.1198285]], 7, false, 8],
+  [[[4.1198282, 4.1198288, 4.1198285]], 7, true, 8],
+  [[[1, 1 + 2 ** -52]], 7, false, 17],
+  [[[NaN, NaN, 5]], 7, false, 7],
+  [[[0, 5], [4.11982, 4.119821]], 7, false, 7],
+  [[[0, 5], [4.119821, 4.1198211]], 7, false, 8],
+];
+test('the fewest digits that tell the values of each group apart', () => {
+  for (const [groups, least, sci, d] of tellCases) {
+    assert.equal(digitsToTell(groups, least, sci), d, JSON.stringify(groups));
+    for (const g of groups) {
+      const texts = g.filter((x) => x === x).map((x) => bounded(x, d, sci));
+      assert.equal(new Set(texts).size, new Set(g.filter((x) => x === x)).size, String(g));
+    }
+  }
+});
+
+test('a value in full, in either notation, reads back as itself', () => {
+  for (const x of [2.5, 4.1198283343914185, 1e100, -1.7e308, 5e-324, 0.1]) {
+    assert.equal(Number(full(x, true)), x);
+    assert.equal(Number(full(x, false)), x);
+    assert.match(full(x, true), /e[+-]\d+$/);
+  }
+  assert.equal(full(0, true), '0');
+  assert.equal(full(NaN, true), 'NaN');
 });
