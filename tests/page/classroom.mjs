@@ -6,20 +6,31 @@
 //   - refused links (a line break, a control character, more than 200 bytes) type nothing, the
 //     page says why in both languages, and the program waits at its first prompt;
 //   - presentation mode (its switch and &view=present), at 1920x1080: the terminal's text, the
-//     table's and the plots' labels at least 24px, the search as large as the screen;
+//     table's and the plots' labels at least 24px, and so every text and control seen (each
+//     text's font, each control's font and box), the search as large as the screen, its heading
+//     and reason in the column of the terminal, the pictures and the table;
 //   - at 200% zoom (1280x900 at twice the size: 640x450 CSS pixels) no control, column or text
 //     cut off;
-//   - on a phone's width the terminal's text at least 12px, and sideways scrolling where 51
-//     columns do not fit;
+//   - at 320 and 360 pixels, where 51 columns do not fit, the terminal's text at least 12px and
+//     its longer lines wrapped at its columns, as a terminal that narrow wraps them, a typed line
+//     rubbed out across the wrap, nothing of it wider than its box or the page than the screen;
+//     at 480, every line one row;
 //   - xterm.js's textarea named in the page's language;
 //   - full-width digits, signs and points: sent as typed, and a hint in both languages;
 //   - the dark scheme (the engine started again, its system asking for dark): the page dark, and
 //     axe-core finds no violation and nothing to review for WCAG 2.1 A and AA in either scheme;
-//   - in Chromium, the print: its PDF (pdftotext, poppler-utils) holds the transcript as dark text
-//     on white, the reason, the overview, every row of the table with every column, and no
-//     button.
+//   - the print, in both schemes: laid out for print, the session as the terminal showed it
+//     (what was typed included) dark on white, and neither the terminal, the transcript, the
+//     status, the key help, the step bar, the link nor any control; the table under its header's
+//     row group. In Chromium and Firefox its PDF (pdftotext, poppler-utils) holds the session line
+//     by line, no status, key help, step's label or link, the reason, the overview, every row of
+//     the table with every column, and no button, and no page ends with a heading or the table's
+//     header; printed, −1e100..1e100's 354 rows have the header at the head of every page that
+//     holds them. (WebKitWebDriver cannot print: WebKit's print is its print style sheet laid
+//     out in the window.)
 // Writes present-1920.png (Chromium, presentation mode) and print-1.png (the PDF's first page,
-// pdftoppm -r 60) into OUT_DIR.
+// pdftoppm -r 60) into OUT_DIR, with the PDFs (classroom-light.pdf, classroom-dark.pdf,
+// classroom-long.pdf).
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure; so is the print without poppler-utils.
