@@ -25,9 +25,9 @@
 //     row group. In Chromium and Firefox its PDF (pdftotext, poppler-utils) holds the session line
 //     by line, no status, key help, step's label or link, the reason, the overview, every row of
 //     the table with every column, and no button, and no page ends with a heading or the table's
-//     header; printed, −1e100..1e100's 354 rows have the header at the head of every page that
-//     holds them. (WebKitWebDriver cannot print: WebKit's print is its print style sheet laid
-//     out in the window.)
+//     header; printed, the hundreds of rows of −1e100..1e100 have the header at the head of every
+//     page that holds them. (WebKitWebDriver cannot print: WebKit's print is its print style
+//     sheet laid out in the window.)
 // Writes present-1920.png (Chromium, presentation mode) and print-1.png (the PDF's first page,
 // pdftoppm -r 60) into OUT_DIR, with the PDFs (classroom-light.pdf, classroom-dark.pdf,
 // classroom-long.pdf).
@@ -207,18 +207,21 @@ const sizes = `(() => {
 const kPresented = 24;
 const everySize = `(() => {
   const seen = (e) => {
-    if (e.getClientRects().length === 0 || getComputedStyle(e).visibility !== 'visible') return false;
+    if (e.getClientRects().length === 0) return false;
+    if (getComputedStyle(e).visibility !== 'visible') return false;
     for (let a = e; a; a = a.parentElement) if (getComputedStyle(a).opacity === '0') return false;
     const r = e.getBoundingClientRect();
     return r.width > 1 && r.height > 1;
   };
   const name = (e) => (e.id ? '#' + e.id : e.localName + (e.getAttribute('class')
-    ? '.' + e.getAttribute('class').split(' ')[0] : '')) + ' "' + e.textContent.trim().slice(0, 24) + '"';
+    ? '.' + e.getAttribute('class').split(' ')[0] : '')) + ' "' +
+    e.textContent.trim().slice(0, 24) + '"';
   const small = [];
   let texts = 0;
   let controls = 0;
   for (const e of document.body.querySelectorAll('*')) {
-    const text = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim() !== '');
+    const text = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE &&
+      n.data.trim() !== '');
     const control = e.matches('button, select, textarea, input');
     if (!(text || control) || !seen(e)) continue;
     const m = e instanceof SVGGraphicsElement && e.getScreenCTM();
@@ -511,7 +514,9 @@ const mediaFor = (print) => `(() => {
 })()`;
 // (Chromium's emulation ended for the screen, so that its print is a print's again.)
 async function layOut(engine, media) {
-  if (engine.name === 'chromium') await engine.page.emulateMedia({ media: media === 'print' ? media : null });
+  if (engine.name === 'chromium') {
+    await engine.page.emulateMedia({ media: media === 'print' ? media : null });
+  }
   else await engine.evaluate(mediaFor(media === 'print'));
   await engine.evaluate(frames);
 }
@@ -532,7 +537,8 @@ const flatten = (t) => t.replace(/\s+/g, '');
 
 // What the print shows, as the page is laid out for it.
 const printedState = `(() => {
-  const shown = (e) => !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  const shown = (e) => !!e && e.getClientRects().length > 0 &&
+    getComputedStyle(e).visibility !== 'hidden';
   const text = (e) => e ? e.textContent : '';
   const session = document.getElementById('print-session');
   return {
@@ -547,7 +553,8 @@ const printedState = `(() => {
       .concat([...document.querySelectorAll('[data-i18n="help"]')].filter(shown).map(() => 'help')),
     // their texts, which the PDF must not hold
     unprinted: [text(document.getElementById('status')),
-      text(document.querySelector('[data-i18n="help"]')), text(document.getElementById('search-keys')),
+      text(document.querySelector('[data-i18n="help"]')),
+      text(document.getElementById('search-keys')),
       text(document.getElementById('search-summary')), text(document.getElementById('step-label')),
       text(document.getElementById('search-link'))].map((t) => t.trim()).filter((t) => t !== ''),
     headerGroup: getComputedStyle(document.querySelector('#search thead')).display,
@@ -624,7 +631,8 @@ async function print(name, engine, scheme) {
     root: '4.119828', word: 'q', tag: scheme });
   const how = `printed (${scheme}${pdf ? '' : ', its print style sheet laid out in the window'})`;
   const dark = (c) => c[0] < 0.05 && c[1] > 0.9;
-  check(printed.session !== null && printed.session.replace(/\n+$/, '') === typed.replace(/\n+$/, ''),
+  const ended = (t) => t.replace(/\n+$/, '');
+  check(printed.session !== null && ended(printed.session) === ended(typed),
     `${name}: ${how}, the session as the terminal showed it, what was typed included`,
     `${show(printed.session)}, expected ${show(typed)}`);
   check(dark(printed.sessionColours) && dark(printed.page) && printed.screenOnly.length === 0,
@@ -702,12 +710,13 @@ function checkFeet(name, what, pages, printed) {
     }
   });
   check(pages.length > 1 && feet.length === 0, `${name}: ${what}: no page of the ` +
-    `${pages.length} ends with a heading (${printed.headings.length} printed) or the table's header`,
+    `${pages.length} ends with a heading (${printed.headings.length} printed) or the table's ` +
+    'header',
   feet.join('; '));
 }
 
-// A long table (−1e100 and 1e100, 354 halvings): its header heads every page that holds its
-// rows.
+// A long table (−1e100 and 1e100, hundreds of halvings): its header heads every page that holds
+// its rows.
 async function printLong(name, engine) {
   const { printed, pdf } = await printRun(name, engine, { left: '-1e100', right: '1e100',
     root: '4.119829', tag: 'long' });
