@@ -7,8 +7,8 @@
 //     page says why in both languages, and the program waits at its first prompt;
 //   - presentation mode (its switch and &view=present), at 1920x1080: the terminal's text, the
 //     table's and the plots' labels at least 24px, and so every text and control seen (each
-//     text's font, each control's font and box), the search as large as the screen, its heading
-//     and reason in the column of the terminal, the pictures and the table;
+//     text's font, each control's font and box) in both languages, the search as large as the
+//     screen, its heading and reason in the column of the terminal, the pictures and the table;
 //   - at 200% zoom (1280x900 at twice the size: 640x450 CSS pixels) no control, column or text
 //     cut off;
 //   - at 320 and 360 pixels, where 51 columns do not fit, the terminal's text at least 12px and
@@ -289,6 +289,15 @@ async function present(name, engine) {
     on.address === 'present' && on.link === 'present' && on.terminal >= 24,
   `${name}: the presentation switch turns the mode off and on, in the address and the link`,
   `${show(off)}, then ${show(on)}`);
+  // In Japanese too, its texts being others.
+  await engine.click('#lang-switch');
+  await sleep(200);
+  const ja = await engine.evaluate(`[${everySize}, document.documentElement.lang]`);
+  await engine.click('#lang-switch');
+  check(ja[1] === 'ja' && ja[0].small.length === 0 && ja[0].texts > 50,
+    `${name}: &view=present in Japanese: every one of the ${ja[0].texts} texts and ` +
+    `${ja[0].controls} controls seen is at least ${kPresented}px`,
+    `${ja[1]}: ${ja[0].small.slice(0, 12).join('; ')}`);
   seen = await settle(engine, kUpToRoot, 'running');
   checkRun(`${name}: after the switch`, seen, kUpToRoot, 'running');
 }
