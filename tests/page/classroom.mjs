@@ -545,7 +545,8 @@ function pdfText(pdf, { layout = false, page } = {}) {
 }
 const pdfPages = (pdf) => Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf],
   { encoding: 'utf8' }))[1]);
-const flatten = (t) => t.replace(/\s+/g, '');
+// (A PDF's text may hold a font's ligatures, ﬀ for ff: compared as the letters they join.)
+const flatten = (t) => t.normalize('NFKC').replace(/\s+/g, '');
 
 // What the print shows, as the page is laid out for it.
 const printedState = `(() => {
