@@ -5,6 +5,7 @@
 //   narrowTo(engine, ...)       the page at a width that the engine's window cannot take
 //   typeKeys(engine, keys)      a session's keys typed: text, keys, a paste, checks of the output
 //   screenRows, screenLines     the terminal's screen as text, and its rows' texts (expressions)
+//   terminalColumns, rowsAt     the terminal's columns (an expression), and a text's rows there
 //   blankless(text), frames     a screen without its blank ends; the wait for two frames
 //   checkNoneLeft(...)          the check that no request left the page
 //   checks(title)               a test's checks (check, checkRun) and its ending
@@ -82,6 +83,17 @@ export const screenLines = `(${screenRows}).split('\\n').map((r) => r.trimEnd())
 export function blankless(text) {
   return text.split('\n').map((row) => row.replace(/ +$/, '')).join('\n').replace(/\n+$/, '');
 }
+// The expression of the terminal's columns (from the width of its rows and of a character, as
+// xterm.js measures it), and the rows that a text of one-column characters fills there, each
+// line longer than the columns wrapped onto the next rows, as a terminal wraps it.
+export const terminalColumns = `(() => {
+  const measure = document.querySelector('#terminal .xterm-char-measure-element');
+  const row = document.querySelector('#terminal .xterm-rows > div');
+  const cell = measure.getBoundingClientRect().width / measure.textContent.length;
+  return Math.round(row.getBoundingClientRect().width / cell);
+})()`;
+export const rowsAt = (text, cols) => text.split('\n')
+  .map((l) => l.match(new RegExp(`.{1,${cols}}`, 'g')) || ['']).flat().join('\n');
 // The expression that resolves once two frames have passed: the page has had its resize event
 // (fired at the first frame after the viewport's change), and xterm.js has drawn what it was
 // written.

@@ -54,12 +54,13 @@ const keyedElements = `[...document.querySelectorAll(
 }))`;
 
 // The page's own texts, all of them, shown or not: the text of every element but the program's
-// (the terminal, the transcript, the log that announces the output), gnuplot's picture, the plot command and the scripts, with the
+// (the terminal, the transcript, the session as the print shows it, the log that announces the
+// output), gnuplot's picture, the plot command and the scripts, with the
 // attributes that are read out (aria-label, aria-valuetext, title) and the document's title.
 // The switch names the other language in itself, and is left out.
 const ownTexts = `(() => {
   const skip = (e) => e.closest('script, style, noscript, code, #terminal, #transcript, ' +
-    '#spoken, #plot svg, #lang-switch');
+    '#print-session, #spoken, #plot svg, #lang-switch');
   const all = [document.title];
   const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let n = walk.nextNode(); n; n = walk.nextNode()) {

@@ -10,11 +10,12 @@
 //   - the program's output was announced as it came: each new piece of it, once, in the page's
 //     polite live region;
 //   - every control is reached with Tab, in the page's order, and used with its key;
-//   - at 1280 and at 360 pixels: each line of the program is one row of the terminal (at least 51
-//     columns, the closing prompt's length, or a terminal that scrolls sideways), every character
-//     of a row is one cell wide, with no gap (letter-spacing) between two, and the terminal's
-//     scrolling box has no scroll bar; axe again at 360 pixels; at 300 pixels, where 51 columns
-//     do not fit, the same rows, and the terminal scrolls sideways;
+//   - at 1280 pixels each line of the program is one row of the terminal (at least 51 columns,
+//     the closing prompt's length); at 360 and at 300 pixels, where 51 columns do not fit, the
+//     terminal has the columns that its box holds and its longer lines wrap onto the next rows,
+//     as on a terminal of that width, nothing of them cut or to scroll sideways; at each width
+//     every character of a row is one cell wide, with no gap (letter-spacing) between two, and
+//     the terminal's scrolling box has no scroll bar; axe again at 360 pixels;
 //   - the terminal scrolls back by keyboard (Shift+Page Up) and by the wheel.
 // Writes web-NAME-1280.png and web-NAME-360.png of each engine (docs/pictures/ holds copies).
 //
@@ -24,7 +25,8 @@
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
 import {
-  blankless, commandLine, engineRun, frames, narrowTo, screenLines, screenRows,
+  blankless, commandLine, engineRun, frames, narrowTo, rowsAt, screenLines, screenRows,
+  terminalColumns,
 } from './harness.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
 
@@ -73,13 +75,16 @@ const measure = `(() => {
     cell,
     columns,
     fontSize: getComputedStyle(terminal.querySelector('.xterm-rows')).fontSize,
-    // characters not where a cell of that width puts them, or not that wide
-    uneven: chars.filter((c) => Math.abs(c[3] - c[1] * cell) > 0.3 || Math.abs(c[4] - cell) > 0.3)
+    // characters not where a cell of that width puts them, or not that wide: within 0.3 px, and
+    // the share of its column in the half pixel by which xterm.js may round the screen's width
+    // (its rows' letter-spacing makes up for that, in steps that Firefox rounds to sixtieths of
+    // a pixel)
+    uneven: chars.filter((c) => Math.abs(c[3] - c[1] * cell) > 0.3 + 0.5 * c[1] / columns ||
+      Math.abs(c[4] - cell) > 0.3)
       .slice(0, 5).map((c) => 'row ' + c[0] + ' column ' + c[1] + ' ' + JSON.stringify(c[2]) +
         ' at ' + c[3].toFixed(2) + ', ' + c[4].toFixed(2) + ' wide'),
     characters: chars.length,
     sideways: terminal.scrollWidth > terminal.clientWidth,
-    scrolls: ['auto', 'scroll'].includes(style.overflowX),
     inside: screen.getBoundingClientRect().right <=
       box.right - parseFloat(style.paddingRight) + 0.5,
     // the scrolling box's bar, and one of the terminal's own box but for a sideways scroll
@@ -89,32 +94,35 @@ const measure = `(() => {
   };
 })()`;
 
-// The terminal at one width, after a session: every line of the screen one row, every
-// character one cell, no scroll bar.
-async function look(name, engine, width, want, sideways = false) {
+// The terminal at one width, after a session whose lines are text: every line one row, or
+// where wraps, the longer lines wrapped onto the next rows at the terminal's columns, fewer
+// than the longest line's; every character one cell, nothing wider than the box, no scroll bar.
+async function look(name, engine, width, text, wraps = false) {
+  const want = async () => blankless(rowsAt(text, await engine.evaluate(terminalColumns)));
   // The terminal draws what it is written at its next frame.
   try {
-    await engine.waitFor(`${show(want)} === (${blankless})(${screenRows})`, 2000);
+    await engine.waitFor(`${show(await want())} === (${blankless})(${screenRows})`, 2000);
   } catch {
     // the check says what is there
   }
   const m = await engine.evaluate(measure);
   const rows = blankless(await engine.evaluate(screenRows));
+  const wanted = blankless(rowsAt(text, m.columns));
   const at = `at ${width} pixels`;
-  check(m.width === width, `${name}: the viewport is ${width} pixels wide`, `it is ${m.width}`);
-  check(rows === want,
-    `${name}: ${at}, every line of the program is one row of the terminal (${m.columns} ` +
-    `columns of ${m.cell.toFixed(2)} px, the font ${m.fontSize}` +
-    `${m.sideways ? ', scrolled sideways' : ''})`,
-    `rows ${show(rows)}, expected ${show(want)}`);
-  check(m.columns >= kWidest && (m.sideways ? m.scrolls : m.inside) && m.sideways === sideways,
-    `${name}: ${at}, the terminal has at least ${kWidest} columns, the longest line's, ` +
-    `${m.sideways ? 'and scrolls sideways' : 'within its box'}`, show(m));
+  check(m.width === width, `${name}: ${at}, the viewport is ${width} pixels wide`,
+    `it is ${m.width}`);
+  check(rows === wanted && (m.columns < kWidest) === wraps && (wraps || rows === blankless(text)),
+    `${name}: ${at}, ${wraps ? 'the longer lines of the program wrapped onto the next rows'
+      : 'every line of the program one row'} of the terminal (${m.columns} columns of ` +
+    `${m.cell.toFixed(2)} px, the font ${m.fontSize})`,
+    `rows ${show(rows)}, expected ${show(wanted)}`);
+  check(m.inside && !m.sideways,
+    `${name}: ${at}, the terminal's rows within its box, nothing to scroll sideways`, show(m));
   check(m.uneven.length === 0 && m.characters > 0,
     `${name}: ${at}, each of the ${m.characters} characters on the screen is one cell wide, ` +
     'with no gap between two', m.uneven.join('; '));
-  check(m.bar === 0, `${name}: ${at}, the terminal has no scroll bar${sideways
-    ? ' but the one it scrolls sideways with' : ''}`, `its boxes have one of ${m.bar} pixels`);
+  check(m.bar === 0, `${name}: ${at}, the terminal has no scroll bar`,
+    `its boxes have one of ${m.bar} pixels`);
 }
 
 // The page's live region of the program's output: the pieces it holds.
@@ -328,7 +336,7 @@ async function test(name, engine) {
   checkRun(`${name}: at 360 pixels, a session on one line`, await ended(engine),
     dialogue(kRoot, 'q'), 'exit status 0');
   const at360 = blankless(`${kLeft}0 5 q\n${kRight}${kRoot}${kClosing}${echo('q')}`);
-  // (12px at the least: 51 columns do not fit at 360 pixels, and the terminal scrolls sideways)
+  // (12px at the least: 51 columns do not fit at 360 pixels, and the closing prompt wraps)
   await look(name, engine, 360, at360, true);
   await engine.evaluate('scrollTo(0, 0), true');
   if (framed) {
@@ -343,8 +351,7 @@ async function test(name, engine) {
   await engine.evaluate(`${byId('search-scroll')}.scrollTop = 0`);
   checkAudit(name, 'after the run, at 360 pixels', await axeFindings(engine));
 
-  // At 300 pixels, where even the smallest font leaves fewer than 51 columns: the same lines,
-  // and the terminal scrolls sideways.
+  // At 300 pixels: fewer columns again, the same lines wrapped at them.
   if (framed) {
     await engine.frame(null);
     await engine.evaluate("document.querySelector('iframe').style.width = '300px', true");

@@ -29,7 +29,9 @@
 import { join } from 'node:path';
 import { devices } from 'playwright-core';
 import { chromiumAlone } from './browsers.mjs';
-import { blankless, checkNoneLeft, checks, commandLine, screenRows } from './harness.mjs';
+import {
+  blankless, checkNoneLeft, checks, commandLine, rowsAt, screenRows, terminalColumns,
+} from './harness.mjs';
 import { BACKSPACE, ENTER, dialogue, echo, kClosing, kLeft, kRight, kRoot, softKeyboardSessions }
   from './sessions.mjs';
 
@@ -213,16 +215,8 @@ async function becomes(what, get, want) {
   }
 }
 const screen = () => page.evaluate(screenRows).then(blankless);
-// The terminal's columns (from the width of its rows and of a character, as xterm.js measures
-// it), and the rows that a text of one-column characters fills there.
-const columns = () => page.evaluate(() => {
-  const measure = document.querySelector('.xterm-char-measure-element');
-  const row = document.querySelector('.xterm-rows > div');
-  const cell = measure.getBoundingClientRect().width / measure.textContent.length;
-  return Math.round(row.getBoundingClientRect().width / cell);
-});
-const rowsAt = (t, cols) =>
-  t.split('\n').map((l) => l.match(new RegExp(`.{1,${cols}}`, 'g')) || ['']).flat().join('\n');
+// The terminal's columns, where a line longer than them wraps (harness.mjs).
+const columns = () => page.evaluate(terminalColumns);
 const typingTarget = () => page.evaluate(() => {
   const e = document.activeElement;
   return e ? e.id || e.className : '';

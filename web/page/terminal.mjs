@@ -1,5 +1,6 @@
 // The terminal (xterm.js and its fit addon, from the lockfile): made at the size that fits its
-// box, its font as large as the box leaves room for, and the typing on it, from a keyboard or,
+// box, its font as large as the box leaves room for, its lines wrapped where the box is narrower
+// than the program's longest, and the typing on it, from a keyboard or,
 // on a touch screen or with the screen-reader switch, from the page's own line field
 // (#line-field). The keys go to the line discipline of runs.mjs; what the program writes comes
 // back through write().
@@ -7,6 +8,7 @@ import { Terminal } from '@xterm/xterm';
 import { FitAddon } from '@xterm/addon-fit';
 import { L } from './i18n.mjs';
 import { edit } from './line.mjs';
+import { printFrom, sessionChanged } from './print.mjs';
 
 // The system's monospace font, the same in every engine: xterm.js's own choice, Courier, is
 // Nimbus Mono PS on Linux, whose "ff" ligature WebKit measures as one cell for two letters.
@@ -16,9 +18,16 @@ const kFont = '"Liberation Mono", ui-monospace, Menlo, Consolas, "DejaVu Sans Mo
 const kLargest = 15;   // px, the font's size where there is room
 const kPresented = 28; // px, the same in presentation mode
 const kSmallest = 12;  // px, the smallest it is made (a phone's)
-// The program's longest line, its closing prompt, is 51 characters: the terminal has at least
-// as many columns, so that no line of the program is broken in the middle of a word.
+// The program's longest line, its closing prompt, is 51 characters: the font shrinks, down to
+// kSmallest, for as many columns, so that no line of the program is broken in the middle of a
+// word. Where even that is too large (a phone's width), the terminal has the columns that its
+// box holds, and a line longer than that wraps onto the next row, as on any terminal of that
+// width: nothing is cut, and nothing needs scrolling sideways.
 const kColumns = 51;
+// Reverse wraparound (DECSET 45): Backspace at the start of a row that a wrapped line continues
+// goes back to the end of the row before, so that the line discipline's rubbing out (runs.mjs,
+// line.mjs) works across a wrap, and a character written in the last column is rubbed out there.
+const kReverseWrap = '\x1b[?45h';
 
 // The terminal in #terminal, with the switch #reader; keys(data) is given what is typed, and
 // presenting() says whether the page is in presentation mode. Returns
@@ -57,7 +66,7 @@ export function openTerminal({ keys, presenting }) {
     const ratio = window.devicePixelRatio || 1;
     const cell = Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) *
       ratio) / ratio;
-    return { fontSize: size, cols: Math.max(kColumns, columnsIn(width, px)),
+    return { fontSize: size, cols: Math.max(1, columnsIn(width, px)),
       rows: Math.max(1, Math.floor(parseInt(box.height, 10) / cell) || 16) };
   })();
   const term = new Terminal({
@@ -73,13 +82,15 @@ export function openTerminal({ keys, presenting }) {
   const fit = new FitAddon();
   term.loadAddon(fit);
   term.open(container);
+  term.write(kReverseWrap);
+  printFrom(term);
   // xterm.js names its textarea in English: in the page's language.
   L.set(term.textarea, 'terminal.input', null, 'aria-label');
   // The font as large as it can be, up to 15 px (28 in presentation mode), with kColumns columns
   // in the terminal's width, and the terminal fitted to its box; where even 12 px is too large,
-  // the terminal keeps kColumns columns and scrolls sideways. Its size is one whose cell is a
-  // whole number of pixels: at others an engine lays a row's characters out at its own rounding
-  // of their advance, and they drift from the cells xterm.js gives them.
+  // the terminal has fewer columns, as many as fit, and its lines wrap. Its size is one whose
+  // cell is a whole number of pixels: at others an engine lays a row's characters out at its own
+  // rounding of their advance, and they drift from the cells xterm.js gives them.
   function fitTerminal() {
     const width = parseFloat(getComputedStyle(container).width);
     let { px, least } = firstPx(width);
@@ -96,7 +107,7 @@ export function openTerminal({ keys, presenting }) {
       if (cols >= kColumns || px <= least) break;
       px -= 1;
     }
-    cols = Math.max(kColumns, cols);
+    cols = Math.max(1, cols);
     // The rows as the fit addon makes them.
     const fitted = fit.proposeDimensions();
     if (!fitted) return;
@@ -219,7 +230,7 @@ export function openTerminal({ keys, presenting }) {
 
   return {
     term,
-    write: (data) => term.write(data),
+    write: (data) => term.write(data, sessionChanged),
     // fn called once xterm.js has drawn all it has been written (it draws nothing while the
     // terminal is out of view: then, after a second).
     afterDrawn(fn) {
@@ -234,7 +245,10 @@ export function openTerminal({ keys, presenting }) {
         timer = setTimeout(once, 1000);
       });
     },
-    reset: () => term.reset(),
+    reset() {
+      term.reset();
+      term.write(kReverseWrap, sessionChanged);
+    },
     focusTyping,
     // The field emptied, for a new run.
     clearField() {
