@@ -40,7 +40,8 @@ import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
 import {
-  blankless, commandLine, engineRun, frames, narrowTo, rowsAt, screenLines, terminalColumns,
+  blankless, commandLine, engineRun, frames, narrowTo, rowsAt, screenLines, settler,
+  terminalColumns,
 } from './harness.mjs';
 import { fill } from '../../web/page/texts.mjs';
 import { text } from './program_texts.mjs';
@@ -65,26 +66,9 @@ const state = `({
   step: nibunhouSearch.step(),
   rows: ${screenLines},
 })`;
-async function settle(engine, output, status) {
-  try {
-    await engine.waitFor(`${byId('transcript')} && ${byId('transcript')}.textContent === ` +
-      `${show(output)} && ${byId('status')}.getAttribute('data-status') === ${show(status)}`,
-    5000);
-  } catch {
-    // the checks say what is there
-  }
-  // The terminal draws at its next frame, which a loaded machine can put off for some: its rows
-  // are read until they hold the output's last line, for up to five seconds.
-  await engine.evaluate(frames);
-  const last = output.trimEnd().split('\n').pop().trim();
-  let seen = await engine.evaluate(state);
-  for (let waited = 0; last && !seen.rows.some((r) => r.includes(last)) && waited < 5000;
-    waited += 100) {
-    await new Promise((done) => setTimeout(done, 100));
-    seen = await engine.evaluate(state);
-  }
-  return seen;
-}
+// The page's state once its transcript and status are these, and the terminal has drawn the
+// output's last line (or after five seconds each).
+const settle = settler(state, { drawn: true });
 
 // ---- axe-core (axe.mjs) ----------------------------------------------------------------------
 

@@ -28,7 +28,9 @@
 // with CI=true as a failure.
 // usage: node tests/page/controls.mjs PAGE.html [OUT_DIR]   (the programs: see browsers.mjs)
 import { fill } from '../../web/page/texts.mjs';
-import { blankless, commandLine, engineRun, frames, narrowTo, screenLines } from './harness.mjs';
+import {
+  blankless, commandLine, engineRun, frames, narrowTo, screenLines, settler,
+} from './harness.mjs';
 import { doubleOf, loadPageFile, runModule } from './program.mjs';
 import { text } from './program_texts.mjs';
 import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
@@ -72,17 +74,7 @@ const state = `({
   rows: ${screenLines},
 })`;
 // The page's state once its transcript and status are these (or after five seconds).
-async function settle(engine, output, status) {
-  try {
-    await engine.waitFor(`${byId('transcript')} && ${byId('transcript')}.textContent === ` +
-      `${show(output)} && ${byId('status')}.getAttribute('data-status') === ${show(status)}`,
-    5000);
-  } catch {
-    // the checks say what is there
-  }
-  await engine.evaluate(frames);
-  return engine.evaluate(state);
-}
+const settle = settler(state);
 // A click as a person makes it, on a control that may not act (Playwright's own click waits for
 // one that is not aria-disabled).
 function clickAnyway(engine, selector) {

@@ -30,7 +30,7 @@
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
 // usage: node tests/page/guide.mjs PAGE.html [OUT_DIR]
-import { commandLine, engineRun, frames, screenLines } from './harness.mjs';
+import { commandLine, engineRun, frames, screenLines, settler } from './harness.mjs';
 import { outcomes } from './outcomes.mjs';
 import { comparedProgram, doubleOf, halvingFields } from './program.mjs';
 import { fill } from '../../web/page/texts.mjs';
@@ -120,25 +120,9 @@ const state = `({
     return r.top >= -1 && r.bottom <= innerHeight + 1; })(),
 })`;
 
-// The page once the transcript and the status are as expected (or five seconds on), and the
+// The page once the transcript and the status are as expected (or ten seconds on), and the
 // terminal has drawn the output's last line.
-async function settle(engine, output, status) {
-  try {
-    await engine.waitFor(`${byId('transcript')}.textContent === ${show(output)} && ` +
-      `${byId('status')}.getAttribute('data-status') === ${show(status)}`, 10000);
-  } catch {
-    // the checks say what is there
-  }
-  await engine.evaluate(frames);
-  const last = output.trimEnd().split('\n').pop().trim();
-  let seen = await engine.evaluate(state);
-  for (let waited = 0; last && !seen.rows.some((r) => r.includes(last)) && waited < 5000;
-    waited += 100) {
-    await new Promise((done) => setTimeout(done, 100));
-    seen = await engine.evaluate(state);
-  }
-  return seen;
-}
+const settle = settler(state, { wait: 10000, drawn: true });
 
 // The terminal's rows up to the last that is not blank.
 const drawn = (rows) => {

@@ -7,6 +7,8 @@
 //   screenRows, screenLines     the terminal's screen as text, and its rows' texts (expressions)
 //   terminalColumns, rowsAt     the terminal's columns (an expression), and a text's rows there
 //   blankless(text), frames     a screen without its blank ends; the wait for two frames
+//   settler(state, ...)         a test's settle(engine, output, status): the page read once the
+//                               program's output and status are there, and the terminal drawn
 //   checkNoneLeft(...)          the check that no request left the page
 //   checks(title)               a test's checks (check, checkRun) and its ending
 //   engineRun(title)            a test's run over the three engines, in turn
@@ -99,6 +101,34 @@ export const rowsAt = (text, cols) => text.split('\n')
 // written.
 export const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
   'requestAnimationFrame(() => done(true))))';
+
+// A test's settle(engine, output, status): it waits (up to `wait` ms; the checks then say what is
+// there) until the transcript is output and the status (data-status) is status, and the
+// expression `also` is true where one is given; then for two frames, and resolves to the page's
+// state (the expression state). With `drawn`, state is read again, every 100 ms for up to five
+// seconds, until its rows (the terminal's, screenLines) hold the output's last line: the terminal
+// draws at its next frame, which a loaded machine can put off for some.
+export function settler(state, { wait = 5000, also, drawn = false } = {}) {
+  const byId = (id) => `document.getElementById(${JSON.stringify(id)})`;
+  return async (engine, output, status) => {
+    try {
+      await engine.waitFor(`${byId('transcript')} && ${byId('transcript')}.textContent === ` +
+        `${JSON.stringify(output)} && ${byId('status')}.getAttribute('data-status') === ` +
+        `${JSON.stringify(status)}${also ? ` && ${also}` : ''}`, wait);
+    } catch {
+      // the checks say what is there
+    }
+    await engine.evaluate(frames);
+    let seen = await engine.evaluate(state);
+    const last = output.trimEnd().split('\n').pop().trim();
+    for (let waited = 0; drawn && last && !seen.rows.some((r) => r.includes(last)) &&
+      waited < 5000; waited += 100) {
+      await new Promise((done) => setTimeout(done, 100));
+      seen = await engine.evaluate(state);
+    }
+    return seen;
+  };
+}
 
 // Types a session's keys at an engine's page (or chromiumAlone's tab) as a person types them, at
 // whatever has the focus: a string is text, { press } a key ('Enter', 'Control+d'), { paste } a

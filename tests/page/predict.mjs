@@ -38,7 +38,7 @@ import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { fill } from '../../web/page/texts.mjs';
 import { axeDetail, axeFindings } from './axe.mjs';
-import { commandLine, engineRun, frames } from './harness.mjs';
+import { commandLine, engineRun, frames, settler } from './harness.mjs';
 import { doubleOf, loadPageFile, runModule } from './program.mjs';
 import { echo } from './sessions.mjs';
 
@@ -109,17 +109,9 @@ const state = `(() => {
     caption: ${byId('search-caption')}.textContent,
   };
 })()`;
-async function settle(engine, output, status) {
-  try {
-    await engine.waitFor(`${byId('transcript')} && ${byId('transcript')}.textContent === ` +
-      `${show(output)} && ${byId('status')}.getAttribute('data-status') === ${show(status)} && ` +
-      'nibunhouSearch.step() === 1', 10000);
-  } catch {
-    // the checks say what is there
-  }
-  await engine.evaluate(frames);
-  return engine.evaluate(state);
-}
+// The page's state once its transcript and status are these and it shows the first halving (or
+// after ten seconds).
+const settle = settler(state, { wait: 10000, also: 'nibunhouSearch.step() === 1' });
 const focusOn = (engine, id) => engine.evaluate(`(${byId(id)}.focus(), document.activeElement.id)`);
 const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
 // axe-core's audit (axe.mjs) of the page as it stands, in the scheme asked for where the engine
