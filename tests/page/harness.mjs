@@ -9,6 +9,7 @@
 //   blankless(text), frames     a screen without its blank ends; the wait for two frames
 //   settler(state, ...)         a test's settle(engine, output, status): the page read once the
 //                               program's output and status are there, and the terminal drawn
+//   savedCsv(engine)            the search's CSV as #search-csv saves it: its file's name, its text
 //   checkNoneLeft(...)          the check that no request left the page
 //   checks(title)               a test's checks (check, checkRun) and its ending
 //   engineRun(title)            a test's run over the three engines, in turn
@@ -154,6 +155,28 @@ export async function typeKeys(engine, keys) {
       throw new Error(`no key ${JSON.stringify(k)}`);
     }
   }
+}
+
+// The search's CSV as a click on #search-csv saves it, caught at the link that saves it (the
+// blob's text, in place of the download): resolves to [the file's name, the text].
+export async function savedCsv(engine) {
+  await engine.evaluate(`(() => {
+    window.nibunhouSaved = null;
+    const made = URL.createObjectURL;
+    URL.createObjectURL = (blob) => { window.nibunhouBlob = blob; return made.call(URL, blob); };
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (this.download === 'nibunhou-search.csv') {
+        window.nibunhouBlob.text().then((t) => { window.nibunhouSaved = [this.download, t]; });
+      } else {
+        click.call(this);
+      }
+    };
+    return true;
+  })()`);
+  await engine.click('#search-csv');
+  await engine.waitFor('window.nibunhouSaved !== null');
+  return engine.evaluate('window.nibunhouSaved');
 }
 
 // The check that no request left the page, of an engine or of chromiumAlone() (what: where, as the

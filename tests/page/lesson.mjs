@@ -28,7 +28,7 @@
 // usage: node tests/page/lesson.mjs [--figures] PAGE.html [OUT_DIR]
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { commandLine, engineRun, narrowTo } from './harness.mjs';
+import { commandLine, engineRun, narrowTo, savedCsv } from './harness.mjs';
 import {
   comparedProgram, csvNames, doubleOf, halvingFields, hexFloatBits, holdsBits, isNanBits,
   roundsBits, sharedDigits,
@@ -425,23 +425,7 @@ async function lesson(name, engine, want) {
 
 // The CSV, as it would be saved: caught at the link that saves it.
 async function csv(name, engine, input, want) {
-  await engine.evaluate(`(() => {
-    window.nibunhouSaved = null;
-    const made = URL.createObjectURL;
-    URL.createObjectURL = (blob) => { window.nibunhouBlob = blob; return made.call(URL, blob); };
-    const click = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function () {
-      if (this.download === 'nibunhou-search.csv') {
-        window.nibunhouBlob.text().then((t) => { window.nibunhouSaved = [this.download, t]; });
-      } else {
-        click.call(this);
-      }
-    };
-    return true;
-  })()`);
-  await engine.click('#search-csv');
-  await engine.waitFor('window.nibunhouSaved !== null');
-  const [file, body] = await engine.evaluate('window.nibunhouSaved');
+  const [file, body] = await savedCsv(engine);
   // The table's columns, in its order (each value's %a beside it): the row's data-*, the
   // program's field.
   const fields = [['left', 'left'], ['right', 'right'], ['fleft', 'fleft'], ['fright', 'fright'],

@@ -21,7 +21,7 @@
 // table may scroll sideways, # and the moving end's column stay in view (sticky), uncovered, at
 // either end of its scroll and between, and no cell is cut.
 // usage: node tests/page/table.mjs PAGE.html [OUT_DIR]
-import { commandLine, engineRun, narrowTo } from './harness.mjs';
+import { commandLine, engineRun, narrowTo, savedCsv } from './harness.mjs';
 import { outcomes } from './outcomes.mjs';
 import {
   bitsOf, comparedProgram, csvNames, doubleOf, hexFloatBits, holdsBits, isNanBits, readDecimal,
@@ -278,23 +278,7 @@ async function checkDetail(name, engine, run, want) {
 
 // The CSV, caught at the link that saves it, read back against the table.
 async function checkCsv(name, engine, run, m) {
-  await engine.evaluate(`(() => {
-    window.nibunhouSaved = null;
-    const made = URL.createObjectURL;
-    URL.createObjectURL = (blob) => { window.nibunhouBlob = blob; return made.call(URL, blob); };
-    const click = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function () {
-      if (this.download === 'nibunhou-search.csv') {
-        window.nibunhouBlob.text().then((t) => { window.nibunhouSaved = t; });
-      } else {
-        click.call(this);
-      }
-    };
-    return true;
-  })()`);
-  await engine.click('#search-csv');
-  await engine.waitFor('window.nibunhouSaved !== null');
-  const text = await engine.evaluate('window.nibunhouSaved');
+  const [, text] = await savedCsv(engine);
   const problems = [];
   if (!text.endsWith('\r\n') || /[^\r]\n|\r[^\n]/.test(text)) problems.push('not CRLF line ends');
   const [header, ...lines] = records(text);
