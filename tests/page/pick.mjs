@@ -371,31 +371,27 @@ async function pickRuns(engine, name) {
     await pointer(engine, 'mouse', [['down', at(0.403), y], ['up']]);
     await engine.press('Shift+ArrowLeft');
   }, true);
-  // The closing prompt's word typed, so that the run ends and can be run again.
-  const closed = async () => {
+  // The closing prompt's word typed, so that the run ends; then the program run again (#again)
+  // and `typed` typed at its first prompt, and with `enter` Enter too, up to the second prompt.
+  const runAgain = async (typed, enter) => {
     await engine.click('#terminal');
     await engine.type('q');
     await engine.press('Enter');
     await engine.waitFor("/^exit status/.test(document.getElementById('status').textContent)");
     // (The page brings the search into view once the run has ended and been drawn.)
     await engine.evaluate(settled);
+    await engine.click('#again');
+    await engine.waitFor(`${transcript} === ${show(kLeft)}`);
+    await engine.click('#terminal');
+    await engine.type(typed);
+    if (enter) {
+      await engine.press('Enter');
+      await engine.waitFor(`${transcript} === ${show(kLeft + kRight)}`);
+    }
   };
-  await pickRun(engine, name, 'with a line half typed at the first prompt', async () => {
-    await closed();
-    await engine.click('#again');
-    await engine.waitFor(`${transcript} === ${show(kLeft)}`);
-    await engine.click('#terminal');
-    await engine.type('12');
-  }, false);
-  await pickRun(engine, name, 'at the second prompt (run again)', async () => {
-    await closed();
-    await engine.click('#again');
-    await engine.waitFor(`${transcript} === ${show(kLeft)}`);
-    await engine.click('#terminal');
-    await engine.type('3');
-    await engine.press('Enter');
-    await engine.waitFor(`${transcript} === ${show(kLeft + kRight)}`);
-  }, true);
+  await pickRun(engine, name, 'with a line half typed at the first prompt',
+    () => runAgain('12', false), false);
+  await pickRun(engine, name, 'at the second prompt (run again)', () => runAgain('3', true), true);
   await pickRun(engine, name, 'with a pair of the same sign', async () => {
     const { at, y } = await placed(engine);
     await pointer(engine, 'mouse', [['down', at(0.52), y], ['up'], ['down', at(0.5712), y],
