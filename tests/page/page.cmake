@@ -2,6 +2,14 @@
 # drivers of package-lock.json (tests/page/browsers.mjs), with the tests' one set of helpers
 # (tests/page/harness.mjs). Each test web.NAME is tests/page/NAME.mjs, and is described in that
 # file's header alone.
+# The programs that the checks of web.page, web.lesson, web.table, web.guide and web.pick compare
+# the page's with: the native program observed (its halvings), the native f (its values), and the
+# page's own program as built.
+set(observed_env "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>")
+set(program_env "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+set(programs_env ${observed_env} "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>"
+  ${program_env})
+
 # In Chromium alone: web.page (tests/page/page.mjs).
 if(NOT NIBUNHOU_CHROMIUM)
   nibunhou_missing_toolchain(web.page "the browser page's test needs the Debian package chromium")
@@ -12,9 +20,7 @@ else()
   set_tests_properties(web.page PROPERTIES ENVIRONMENT "NIBUNHOU_CHROMIUM=${NIBUNHOU_CHROMIUM}"
     FIXTURES_REQUIRED release)
   # The programs that its search's checks compare the page's with.
-  set_property(TEST web.page APPEND PROPERTY ENVIRONMENT
-    "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
-    "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+  set_property(TEST web.page APPEND PROPERTY ENVIRONMENT ${programs_env})
 endif()
 
 # The programs of the engines (tests/page/browsers.mjs): where one is missing, the engine that
@@ -82,9 +88,6 @@ else()
 endif()
 
 nibunhou_engines_test(lesson)
-set_property(TEST web.lesson APPEND PROPERTY ENVIRONMENT
-  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
-  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 nibunhou_engines_test(plots)
 nibunhou_engines_test(policy)
 # The controls that stay still, the status at the closing prompt, the steps said, refused links.
@@ -93,22 +96,17 @@ set_tests_properties(web.controls PROPERTIES COST 1000)
 # web.table (tests/page/table.mjs): the search's table whole on a screen, held to the program's
 # halvings.
 nibunhou_engines_test(table)
-set_property(TEST web.table APPEND PROPERTY ENVIRONMENT
-  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
-  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 # web.guide (tests/page/guide.mjs): the first screen as a guide, the program's words glossed and
 # the method; its numbers the program's own.
 nibunhou_engines_test(guide)
-set_property(TEST web.guide APPEND PROPERTY ENVIRONMENT
-  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+set_property(TEST web.guide APPEND PROPERTY ENVIRONMENT ${observed_env} ${program_env})
 # The student who predicts each halving, and the worksheet to print.
 nibunhou_engines_test(predict)
 set_tests_properties(web.predict PROPERTIES COST 1000)
 # web.pick: the ends picked on the graph, held against the native programs' f and runs.
 nibunhou_engines_test(pick)
-set_property(TEST web.pick APPEND PROPERTY ENVIRONMENT
-  "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
-  "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
+# The programs that their checks compare the page's with (programs_env, above).
+set_property(TEST web.lesson web.table web.pick APPEND PROPERTY ENVIRONMENT ${programs_env})
 set_tests_properties(web.pick PROPERTIES COST 1000)
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
