@@ -40,12 +40,12 @@ import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
 import {
-  blankless, commandLine, engineRun, frames, narrowTo, rowsAt, screenLines, settler,
-  terminalColumns,
+  blankless, commandLine, engineRun, frames, narrowTo, rowsAt, screenLines,
+  settler, terminalColumns,
 } from './harness.mjs';
 import { fill } from '../../web/page/texts.mjs';
 import { text } from './program_texts.mjs';
-import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
+import { dialogue, echo, kClosing, kLeft, kRight, kRoot, kUpToRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('classroom');
 
@@ -54,7 +54,6 @@ const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const at = (query) => `${pageUrl}?${query}`;
-const kUpToRoot = kLeft + kRight + kRoot + kClosing;
 // The status while the program waits at its closing prompt for a word.
 const kWaiting = fill('en', 'status.word');
 

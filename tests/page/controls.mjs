@@ -33,7 +33,7 @@ import {
 } from './harness.mjs';
 import { doubleOf, loadPageFile, runModule } from './program.mjs';
 import { text } from './program_texts.mjs';
-import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
+import { dialogue, echo, kClosing, kLeft, kRight, kUpToRoot } from './sessions.mjs';
 
 const { pagePath, pageUrl, outDir } = commandLine('controls');
 const { check, checkRun, each, end } = engineRun('controls');
@@ -41,7 +41,6 @@ const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const at = (query) => `${pageUrl}?${query}`;
-const kUpToRoot = kLeft + kRight + kRoot + kClosing;
 const english = (key, args) => fill('en', key, args);
 
 // ---- the program's own halvings ----------------------------------------------------------------

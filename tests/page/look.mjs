@@ -28,7 +28,7 @@ import {
   blankless, commandLine, engineRun, frames, narrowTo, rowsAt, screenLines, screenRows,
   terminalColumns,
 } from './harness.mjs';
-import { dialogue, echo, kClosing, kLeft, kRight, kRoot } from './sessions.mjs';
+import { dialogue, echo, kClosing, kLeft, kRight, kRoot, kUpToRoot } from './sessions.mjs';
 
 const { pageUrl, outDir } = commandLine('look');
 
@@ -294,7 +294,7 @@ async function test(name, engine) {
   const during = await axeFindings(engine);
   await engine.type('5');
   await engine.press('Enter');
-  await waitForOutput(engine, kLeft + kRight + kRoot + kClosing);
+  await waitForOutput(engine, kUpToRoot);
   await engine.type('q');
   await engine.press('Enter');
   checkRun(`${name}: a session typed line by line`, await ended(engine), dialogue(kRoot, 'q'),

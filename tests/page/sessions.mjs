@@ -13,6 +13,8 @@ export const kClosing = text('closing_prompt');
 export const kRoot = text('root', '4.119828');
 export const echo = (word) => text('echo', word);
 export const dialogue = (outcome, word) => kLeft + kRight + outcome + kClosing + echo(word);
+// The output of 0 and 5 typed, up to its closing prompt, where it waits for a word.
+export const kUpToRoot = kLeft + kRight + kRoot + kClosing;
 
 export const ENTER = { press: 'Enter' };
 export const BACKSPACE = { press: 'Backspace' };
@@ -22,7 +24,7 @@ const shown = (output) => ({ output });
 
 const lineByLine = {
   name: 'a session typed line by line: every prompt before its answer',
-  keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kLeft + kRight + kRoot + kClosing),
+  keys: ['0', ENTER, shown(kLeft + kRight), '5', ENTER, shown(kUpToRoot),
     'q', ENTER],
   output: dialogue(kRoot, 'q'), status: 0,
   screen: `${kLeft}0\n${kRight}5\n${kRoot}${kClosing}q\n${echo('q')}`,
