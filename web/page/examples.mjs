@@ -7,41 +7,34 @@
 // the first prompt, it is rubbed out first (Ctrl-U). The closing prompt is left waiting, as a
 // link leaves it. While the program is still loading, the buttons are aria-disabled, described
 // by the status, which says so.
-import { L } from './i18n.mjs';
+import { made } from './i18n.mjs';
 
 // Each interval: its two ends as typed, and the key of the note that says what it shows.
 const kExamples = [['0', '5', 'example.root'], ['0', '1', 'example.same'],
   ['5', '0', 'example.reversed'], ['-1e100', '1e100', 'example.huge'], ['nan', '5', 'example.nan']];
 
-function element(tag, key, className) {
-  const e = document.createElement(tag);
-  if (key) L.set(e, key);
-  if (className) e.className = className;
-  return e;
-}
-
 // The buttons made, before the terminal is laid out below them; returns use(runs), which makes
 // them type through runs (what startRuns gives, or null where the page cannot run the program).
 export function startExamples() {
   const box = document.getElementById('examples');
-  const hint = element('p', 'examples');
+  const hint = made('p', 'examples');
   hint.id = 'examples-hint';
-  const list = element('ul');
+  const list = made('ul');
   list.id = 'examples-list';
   const buttons = kExamples.map(([left, right, note]) => {
-    const b = element('button', null, 'example');
+    const b = made('button', null, { className: 'example' });
     b.type = 'button';
     b.setAttribute('data-left', left);
     b.setAttribute('data-right', right);
-    const ends = element('span', null, 'example-ends');
+    const ends = made('span', null, { className: 'example-ends' });
     const end = (text) => {
-      const c = element('code');
+      const c = made('code');
       c.textContent = text;
       return c;
     };
-    ends.append(end(left), ' ', element('span', 'example.and'), ' ', end(right));
-    b.append(ends, ' ', element('span', note, 'example-note'));
-    list.appendChild(element('li')).appendChild(b);
+    ends.append(end(left), ' ', made('span', 'example.and'), ' ', end(right));
+    b.append(ends, ' ', made('span', note, { className: 'example-note' }));
+    list.appendChild(made('li')).appendChild(b);
     return b;
   });
   box.append(hint, list);

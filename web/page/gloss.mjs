@@ -4,7 +4,7 @@
 // outcome that a run reached is marked (the class reached, aria-current and the words
 // #gloss-reached). Which one it is comes from the outcome that the search worked out from the
 // exit status and the halvings (halvings.mjs: outcome), never from the program's output.
-import { L } from './i18n.mjs';
+import { made } from './i18n.mjs';
 
 const kSaid = [['left_prompt', 'left number'], ['right_prompt', 'right number'],
   ['root', 'kai ', 'x'], ['range_error', 'error ,han-i wo minaosite kudasai '],
@@ -24,26 +24,20 @@ const kReached = {
 const gloss = document.getElementById('gloss');
 let tag = null;
 
-function element(tag, key, text) {
-  const e = document.createElement(tag);
-  if (key) L.set(e, key);
-  if (text) e.textContent = text;
-  return e;
-}
-
 // The gloss written, none marked.
 export function startGloss() {
-  const heading = element('p', 'gloss.heading');
+  const heading = made('p', 'gloss.heading');
   heading.id = 'gloss-heading';
-  const list = element('dl');
+  const list = made('dl');
   for (const [name, said, value] of kSaid) {
-    const entry = list.appendChild(element('div'));
+    const entry = list.appendChild(made('div'));
     entry.setAttribute('data-said', name);
-    const code = entry.appendChild(element('dt')).appendChild(element('code', null, said));
-    if (value) code.appendChild(element('var', null, value));
-    entry.appendChild(element('dd')).appendChild(element('span', 'gloss.' + name));
+    const code = entry.appendChild(made('dt'))
+      .appendChild(made('code', null, { textContent: said }));
+    if (value) code.appendChild(made('var', null, { textContent: value }));
+    entry.appendChild(made('dd')).appendChild(made('span', 'gloss.' + name));
   }
-  tag = element('strong', 'gloss.reached');
+  tag = made('strong', 'gloss.reached');
   tag.id = 'gloss-reached';
   tag.hidden = true;
   gloss.append(heading, list, tag);

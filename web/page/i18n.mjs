@@ -115,3 +115,13 @@ export const L = {
   // fn is called after the language has changed and every keyed element is written again.
   listen(fn) { listeners.push(fn); },
 };
+
+// An element that the page's scripts make: tag, with the text of key in the page's language
+// where key is given (L.set, so that it follows a change of language), and props set on it
+// (className, textContent, ...).
+export function made(tag, key, props) {
+  const e = document.createElement(tag);
+  if (key) L.set(e, key);
+  if (props) Object.assign(e, props);
+  return e;
+}
