@@ -110,6 +110,8 @@ set_property(TEST web.pick APPEND PROPERTY ENVIRONMENT
   "NIBUNHOU_OBSERVED_BIN=$<TARGET_FILE:nibunhou_observed>"
   "NIBUNHOU_VALUES_BIN=$<TARGET_FILE:nibunhou_values>" "NIBUNHOU_PAGE_PROGRAM=${web_program}")
 set_tests_properties(web.pick PROPERTIES COST 1000)
+# web.runs: the runs of the visit kept, shown again from their own halvings, and compared.
+nibunhou_engines_test(runs)
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.
