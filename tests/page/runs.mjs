@@ -12,6 +12,8 @@
 //     terminal still holds the last run;
 //   - the second chosen in #runs-compare: the first and the second side by side, each with its
 //     reason and its widths' plot, one point for each halving;
+//   - axe-core's audit of #runs (axe.mjs) finds nothing; in Japanese, the list and the reasons
+//     side by side in the dictionary's words;
 //   - at 320 px wide, nothing of #runs is wider than the page.
 // The halvings are the page's own program's, taken out of the page file and run under node
 // (program.mjs); the texts are the page's dictionary (web/page/texts.mjs).
@@ -21,6 +23,7 @@
 // usage: node tests/page/runs.mjs PAGE.html [OUT_DIR]   (the programs: see browsers.mjs)
 import { fill } from '../../web/page/texts.mjs';
 import { runAddress } from '../../web/page/links.mjs';
+import { axeDetail, axeFindings } from './axe.mjs';
 import { commandLine, engineRun, frames, typeKeys } from './harness.mjs';
 import { doubleOf, loadPageFile, runModule } from './program.mjs';
 import { ENTER, echo } from './sessions.mjs';
@@ -51,6 +54,7 @@ const state = `(() => ({
       .map((a) => a.name + '=' + a.value).join(' ')),
   outcome: ${byId('search-reason')}.getAttribute('data-outcome'),
   reason: ${byId('search-reason')}.textContent,
+  reasonArgs: ${byId('search-reason')}.getAttribute('data-i18n-args'),
   link: ${byId('search-link')}.getAttribute('href'),
   made: window.programsMade,
   entries: [...document.querySelectorAll('#runs-list li')].map((li) => ({
@@ -180,6 +184,25 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
       `${name}: side ${k + 1} has its widths' plot, a point for each halving`, show(side));
   });
   check(s.made === made, `${name}: nor to compare it`, `${s.made - made} runs made`);
+  const found = await axeFindings(engine, '#runs');
+  check(found.length === 0, `${name}: axe finds no violation and nothing to review in #runs`,
+    axeDetail(found));
+
+  // In Japanese, the list and the sides in its words.
+  await engine.click('#lang-switch');
+  await engine.evaluate(frames);
+  const ja = await engine.evaluate(`[...document.querySelectorAll('#runs-list li button, ` +
+    `#runs-sides .runs-reason')].map((e) => e.textContent)`);
+  const jaWanted = [...kRuns.map((run, k) => {
+    const outcome = seen[k].outcome;
+    return fill('ja', 'runs.entry', { left: run.left, right: run.right, n: run.halvings,
+      outcome: { key: 'runs.outcome.' + outcome.replace(/^reason\./, ''),
+        args: outcome === 'reason.converged' ? { root: run.root } : null } });
+  }), ...[0, 1].map((k) => seen[k].reasonArgs && fill('ja', seen[k].outcome,
+    JSON.parse(seen[k].reasonArgs)))];
+  check(show(ja) === show(jaWanted), `${name}: in Japanese, the runs and the reasons beside ` +
+    `each other in the dictionary's words`, `${show(ja)}\n  for ${show(jaWanted)}`);
+  await engine.click('#lang-switch');
 
   // At 320 px, nothing of it is wider than the page.
   await engine.resize(320, 700);
