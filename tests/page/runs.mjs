@@ -14,7 +14,10 @@
 //     reason and its widths' plot, one point for each halving;
 //   - axe-core's audit of #runs (axe.mjs) finds nothing; in Japanese, the list and the reasons
 //     side by side in the dictionary's words;
-//   - at 320 px wide, nothing of #runs is wider than the page.
+//   - an interval to try (5 to 0, its button) runs the program again, and is kept as a fourth
+//     run, the one shown, the three before it as they were;
+//   - at 320 px wide, nothing of #runs is wider than the page; at 1920, the two runs compared
+//     side by side.
 // The halvings are the page's own program's, taken out of the page file and run under node
 // (program.mjs); the texts are the page's dictionary (web/page/texts.mjs).
 //
@@ -26,7 +29,7 @@ import { runAddress } from '../../web/page/links.mjs';
 import { axeDetail, axeFindings } from './axe.mjs';
 import { commandLine, engineRun, frames, typeKeys } from './harness.mjs';
 import { doubleOf, loadPageFile, runModule } from './program.mjs';
-import { ENTER, echo } from './sessions.mjs';
+import { ENTER, echo, kLeft } from './sessions.mjs';
 
 const { pagePath, pageUrl } = commandLine('runs');
 const { check, each, end } = engineRun('runs');
@@ -113,9 +116,11 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
   const seen = [];
   for (let k = 0; k < kRuns.length; k++) {
     if (k > 0) {
-      await engine.click('#again');
-      await waitFor(engine, `${byId('status')}.getAttribute('data-status') === 'running' || ` +
-        `${byId('transcript')}.textContent.length < 40`, 'the program runs again');
+      // (by the keyboard: the page may still be scrolling the search into view)
+      await engine.evaluate(`${byId('again')}.focus()`);
+      await engine.press('Enter');
+      await waitFor(engine, `${byId('transcript')}.textContent === ${show(kLeft)}`,
+        `${name}: the program runs again`);
     }
     const s = await typeRun(engine, kRuns[k]);
     check(s.rows.length === kRuns[k].halvings, `${name}: run ${k + 1} (${kRuns[k].left}, ` +
@@ -204,6 +209,23 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
     `each other in the dictionary's words`, `${show(ja)}\n  for ${show(jaWanted)}`);
   await engine.click('#lang-switch');
 
+  // An interval to try, whose button runs the program again: a fourth run kept, and shown.
+  const tried = { left: '5', right: '0' };
+  const r = runModule(program, `${tried.left}\n${tried.right}\n`);
+  await engine.click(`.example[data-left="${tried.left}"][data-right="${tried.right}"]`);
+  await waitFor(engine, `document.querySelectorAll('#runs-list li').length === 4 && ` +
+    `${byId('search-section')}.getAttribute('data-halvings') === ${show(String(r.halvings.length))}`,
+    `${name}: the interval to try, ${tried.left} to ${tried.right}, is run and kept`);
+  s = await engine.evaluate(state);
+  const fourth = s.entries[3] || {};
+  check(fourth.left === tried.left && fourth.right === tried.right &&
+    fourth.halvings === String(r.halvings.length) && fourth.outcome === s.outcome &&
+    fourth.pressed === 'true' && s.entries.slice(0, 3).every((e) => e.pressed === 'false'),
+    `${name}: the interval to try is kept as the fourth run, ${r.halvings.length} halvings, ` +
+    'and is the one shown', show(fourth));
+  check(s.entries.slice(0, 3).every((e, k) => e.halvings === String(kRuns[k].halvings)),
+    `${name}: the three runs before it are kept as they were`, show(s.entries));
+
   // At 320 px, nothing of it is wider than the page.
   await engine.resize(320, 700);
   await engine.evaluate(frames);
@@ -211,5 +233,12 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
     .filter((e) => e.getBoundingClientRect().right > document.documentElement.clientWidth + 1)
     .map((e) => e.id || e.className.baseVal || e.className || e.tagName).slice(0, 5)`);
   check(wide.length === 0, `${name}: at 320 px #runs fits the page`, show(wide));
+  // At 1920 px, the two runs compared are beside each other.
+  await engine.resize(1920, 1080);
+  await engine.evaluate(frames);
+  const boxes = await engine.evaluate(`[...document.querySelectorAll('#runs-sides .runs-side')]
+    .map((e) => { const r = e.getBoundingClientRect(); return [r.left, r.right, r.top]; })`);
+  check(boxes.length === 2 && boxes[0][2] === boxes[1][2] && boxes[1][0] >= boxes[0][1],
+    `${name}: at 1920 px the two runs compared are side by side`, show(boxes));
 });
 end();
