@@ -23,7 +23,9 @@
 //
 // An engine that is not installed is reported as skipped (lines beginning with "skipped:"), or
 // with CI=true as a failure.
+// Writes runs.png (Chromium: #runs, 0..5 beside -1e100..1e100, at 1280x900) into OUT_DIR.
 // usage: node tests/page/runs.mjs PAGE.html [OUT_DIR]   (the programs: see browsers.mjs)
+import { join } from 'node:path';
 import { fill } from '../../web/page/texts.mjs';
 import { runAddress } from '../../web/page/links.mjs';
 import { axeDetail, axeFindings } from './axe.mjs';
@@ -31,7 +33,7 @@ import { commandLine, engineRun, frames, typeKeys } from './harness.mjs';
 import { doubleOf, loadPageFile, runModule } from './program.mjs';
 import { ENTER, echo, kLeft } from './sessions.mjs';
 
-const { pagePath, pageUrl } = commandLine('runs');
+const { pagePath, pageUrl, outDir } = commandLine('runs');
 const { check, each, end } = engineRun('runs');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
@@ -189,6 +191,11 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
       `${name}: side ${k + 1} has its widths' plot, a point for each halving`, show(side));
   });
   check(s.made === made, `${name}: nor to compare it`, `${s.made - made} runs made`);
+  if (name === 'chromium' && outDir) {
+    await engine.evaluate(`${byId('runs')}.scrollIntoView()`);
+    await engine.evaluate(frames);
+    await engine.screenshot(join(outDir, 'runs.png'));
+  }
   const found = await axeFindings(engine, '#runs');
   check(found.length === 0, `${name}: axe finds no violation and nothing to review in #runs`,
     axeDetail(found));
