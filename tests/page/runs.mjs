@@ -12,8 +12,8 @@
 //     terminal still holds the last run;
 //   - the second chosen in #runs-compare: the first and the second side by side, each with its
 //     reason and its widths' plot, one point for each halving;
-//   - axe-core's audit of #runs (axe.mjs) finds nothing; in Japanese, the list and the reasons
-//     side by side in the dictionary's words;
+//   - axe-core's audit of #runs (axe.mjs) finds nothing (in Chromium, in both schemes); in
+//     Japanese, the list and the reasons side by side in the dictionary's words;
 //   - an interval to try (5 to 0, its button) runs the program again, and is kept as a fourth
 //     run, the one shown, the three before it as they were;
 //   - at 320 px wide, nothing of #runs is wider than the page; at 1920, the two runs compared
@@ -196,9 +196,17 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
     await engine.evaluate(frames);
     await engine.screenshot(join(outDir, 'runs.png'));
   }
-  const found = await axeFindings(engine, '#runs');
-  check(found.length === 0, `${name}: axe finds no violation and nothing to review in #runs`,
-    axeDetail(found));
+  // (in both schemes, where the engine can be asked for one: Chromium)
+  for (const scheme of name === 'chromium' ? ['light', 'dark'] : [null]) {
+    if (scheme) {
+      await engine.page.emulateMedia({ colorScheme: scheme });
+      await new Promise((done) => setTimeout(done, 500));
+    }
+    const found = await axeFindings(engine, '#runs');
+    check(found.length === 0, `${name}: axe finds no violation and nothing to review in #runs` +
+      (scheme ? ` (${scheme})` : ''), axeDetail(found));
+  }
+  if (name === 'chromium') await engine.page.emulateMedia({ colorScheme: null });
 
   // In Japanese, the list and the sides in its words.
   await engine.click('#lang-switch');
