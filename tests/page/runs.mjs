@@ -229,7 +229,8 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
   const r = runModule(program, `${tried.left}\n${tried.right}\n`);
   await engine.click(`.example[data-left="${tried.left}"][data-right="${tried.right}"]`);
   await waitFor(engine, `document.querySelectorAll('#runs-list li').length === 4 && ` +
-    `${byId('search-section')}.getAttribute('data-halvings') === ${show(String(r.halvings.length))}`,
+    `${byId('search-section')}.getAttribute('data-halvings') === ` +
+    `${show(String(r.halvings.length))}`,
     `${name}: the interval to try, ${tried.left} to ${tried.right}, is run and kept`);
   s = await engine.evaluate(state);
   const fourth = s.entries[3] || {};
