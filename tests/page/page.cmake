@@ -108,6 +108,8 @@ nibunhou_engines_test(pick)
 # The programs that their checks compare the page's with (programs_env, above).
 set_property(TEST web.lesson web.table web.pick APPEND PROPERTY ENVIRONMENT ${programs_env})
 set_tests_properties(web.pick PROPERTIES COST 1000)
+# web.runs: the runs of the visit kept, shown again from their own halvings, and compared.
+nibunhou_engines_test(runs)
 
 # web.html (tests/page/html.mjs): the page as the Nu HTML Checker (npm's vnu-jar) reads it, on
 # Debian's Java.

@@ -16,6 +16,7 @@ import { L } from './i18n.mjs';
 import { halfWidth, hasWide, lineDiscipline } from './line.mjs';
 import { followLink, setUpShareLink, spaceFollowsLinks } from './links.mjs';
 import { presenting } from './presentation.mjs';
+import { keepRun, runStarted, shownSent } from './runlist.mjs';
 import { factory, programBytes, useModule } from './program.mjs';
 import { search } from './search.mjs';
 import { openTerminal } from './terminal.mjs';
@@ -68,6 +69,7 @@ export function startRuns() {
   let output;           // the program's standard output so far (none before the first run)
   let exitStatus;       // null while the program runs
   let sentLines = [];   // the lines sent in this run, without their newlines (for its link)
+  let runNumber = 0;    // the runs of the visit, counted (runlist.mjs keeps them)
   let speech;           // decodes the log's pieces, a character split between two included
 
   function append(bytes) {
@@ -137,8 +139,10 @@ export function startRuns() {
     // The search, once the run is past it (at the closing prompt, or at its end), laid out
     // before the status says that the run has ended.
     performance.mark('nibunhou-run-end');
-    search.show(result.halvings, transcript.textContent, result.status, compiled,
+    const shown = search.show(result.halvings, transcript.textContent, result.status, compiled,
       input.subarray(0, inputLength));
+    keepRun({ id: runNumber, sent: sentLines, input: input.subarray(0, inputLength), output,
+      halvings: result.halvings, shown });
     performance.mark('nibunhou-search-ready');
     if (result.status !== null) finish(result.status, '');
     else if (waitsForWord(result)) say('status.word');
@@ -192,6 +196,7 @@ export function startRuns() {
     say('status.running');
     again.hidden = true;
     search.clear();
+    runStarted(++runNumber);
     run();
   }
 
@@ -204,7 +209,7 @@ export function startRuns() {
     start();
     terminal.focusTyping();
   });
-  setUpShareLink({ sentLines: () => sentLines, search });
+  setUpShareLink({ sentLines: () => shownSent() || sentLines, search });
   spaceFollowsLinks();
 
   // The program inlined as base64, compiled once; each run instantiates it afresh. It is

@@ -107,8 +107,10 @@ export const search = {
   // null when it stopped at a read that needs more input; compiled is the program's
   // WebAssembly.Module, input the bytes it was given. The search is shown once the run is past
   // its reads of the ends: where it waits, the same input ended there tells (an exit status of
-  // 2 is a read of an end that failed), and again only when the halvings are others.
-  show(halvings, output, status, compiled, input = new Uint8Array(0)) {
+  // 2 is a read of an end that failed), and again only when the halvings are others. A run kept
+  // (runlist.mjs) is shown again with its rows (kept) and the status its search ended with.
+  // Returns, where it showed the search, { rows, ended, why, tolerance }.
+  show(halvings, output, status, compiled, input = new Uint8Array(0), kept = null) {
     // The same halvings shown already: the ends were read, and what follows them in the input
     // (the closing prompt's word) changes nothing of the search.
     const text = new TextDecoder().decode(halvings);
@@ -120,7 +122,7 @@ export const search = {
       if (ended === 2 && halvings.length === 0) return;
     }
     shown = text;
-    rows = parseHalvings(text);
+    rows = kept || parseHalvings(text);
     step = 0;
     newRun(rows.length, hooks);
     // The plot's width is measured while the table is still empty, which takes no layout of
@@ -149,6 +151,7 @@ export const search = {
     requestAnimationFrame(() => {
       setTimeout(() => performance.mark('nibunhou-search-drawn'), 0);
     });
+    return { rows, ended, why, tolerance: tolerance() };
   },
   // The halving shown, from 1 (0 when none), and the way to show halving n.
   step: stepShown,

@@ -162,6 +162,24 @@ export const texts = {
     'sign.zero': 'zero',
     'sign.nan': 'not a number',
     // The student who predicts (predict.mjs, verdict.mjs), and the worksheet (worksheet.mjs):
+    // The runs of the visit (runlist.mjs):
+    'runs.heading': 'The runs of this visit',
+    'runs.help': 'Each run is kept: show its search again from its own halvings, or put ' +
+      'another run beside the one shown.',
+    'runs.compare': 'Beside the run shown:',
+    'runs.none': 'no other run',
+    'runs.entry': '{left} to {right}: {n} halvings, {outcome}',
+    'runs.entry.one': '{left} to {right}: {n} halving, {outcome}',
+    'runs.outcome.converged': 'root {root}',
+    'runs.outcome.limit': 'the limit of halvings reached',
+    'runs.outcome.range': 'no change of sign',
+    'runs.outcome.unreadable': 'not read as numbers',
+    'runs.outcome.ended': 'the input ended',
+    'runs.link': 'its link',
+    'runs.plot': 'The width after each of its {n} halvings, on a log scale, with the tolerance',
+    'runs.plot.one': 'The width after its one halving, on a log scale, with the tolerance',
+    'runs.shown': 'Shown again: {left} to {right}, {n} halvings, {outcome}',
+    'runs.shown.one': 'Shown again: {left} to {right}, {n} halving, {outcome}',
     'predict': 'Predict each halving',
     'predict.question': 'Halving {step} of {count}: the interval from {left} to {right}, ' +
       'f(left) = {fleft}, f(right) = {fright}; its midpoint {mid}, f(midpoint) = {fmid}. Which ' +
@@ -438,6 +456,21 @@ export const texts = {
     'sign.zero': 'ゼロ',
     'sign.nan': '数でない',
     // The student who predicts (predict.mjs, verdict.mjs), and the worksheet (worksheet.mjs):
+    // The runs of the visit (runlist.mjs):
+    'runs.heading': 'この訪問の実行',
+    'runs.help': '実行はすべて残っています。その探索を自身の二分からもう一度表示するか、' +
+      '表示中の実行の横に別の実行を並べてください。',
+    'runs.compare': '表示中の実行の横に：',
+    'runs.none': 'ほかの実行なし',
+    'runs.entry': '{left} から {right}：二分 {n} 回、{outcome}',
+    'runs.outcome.converged': '根 {root}',
+    'runs.outcome.limit': '二分の上限に到達',
+    'runs.outcome.range': '符号の変化なし',
+    'runs.outcome.unreadable': '数として読めない',
+    'runs.outcome.ended': '入力が終了',
+    'runs.link': 'この実行のリンク',
+    'runs.plot': '{n} 回の二分それぞれの後の幅（対数目盛、許容誤差の線つき）',
+    'runs.shown': 'もう一度表示：{left} から {right}、二分 {n} 回、{outcome}',
     'predict': '二等分を予想する',
     'predict.question': '{count} 回中 {step} 回目：{left} から {right} までの区間' +
       '（f(左端) = {fleft}、f(右端) = {fright}）、中点 {mid}、f(中点) = {fmid}。中点に移るのは' +
