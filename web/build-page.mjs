@@ -14,7 +14,7 @@
 // The page that it writes holds no character that HTML forbids (the scripts' control characters
 // as escapes), and its Content-Security-Policy, in a <meta>, lets in nothing from anywhere and
 // no script or style element but its own, by their hashes (contentSecurityPolicy below).
-// Its CSS goes in without comments or indentation.
+// Its CSS goes in minified by esbuild.
 // usage: node web/build-page.mjs PROGRAM.js PROGRAM.wasm PLOT.svg PLOT_COMMAND OUT.html
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -22,7 +22,7 @@ import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
-import { build } from 'esbuild';
+import { build, transformSync } from 'esbuild';
 import { fill, texts } from './page/texts.mjs';
 
 const [programJs, programWasm, plotSvg, plotCommand, out] = process.argv.slice(2);
@@ -62,11 +62,12 @@ async function own() {
   return script(result.outputFiles[0].text.trim());
 }
 
-// The CSS of page.html's own <style> elements without its /* */ comments and indentation (a comment holds no
-// "*/", and none of page.html's CSS strings holds "/*").
-function uncommented(page) {
-  return page.replace(/<style>[\s\S]*?<\/style>/g, (css) => css.replace(/\/\*[\s\S]*?\*\//g, '')
-    .replace(/^[ \t]*\r?\n/gm, '').replace(/^[ \t]+/gm, ''));
+// Every <style> element's CSS minified by esbuild (its comments, white space and what it can
+// write shorter), once xterm.js's is in.
+function minifiedStyles(page) {
+  return page.replace(/<style>([\s\S]*?)<\/style>/g, (_, css) =>
+    `<style>\n${transformSync(css, { loader: 'css', minify: true, logLevel: 'silent' })
+      .code.trim()}\n</style>`);
 }
 
 function html(s) {
@@ -179,7 +180,7 @@ const parts = {
   ICON: icon,
 };
 
-let page = uncommented(text(join(pageDir, 'page.html')));
+let page = text(join(pageDir, 'page.html'));
 
 // The dictionary has a text for every key in both languages, and page.html's own English, which
 // shows until the script has run (and without it), is the dictionary's.
@@ -213,7 +214,7 @@ for (const [name, value] of Object.entries(parts)) {
 }
 // Source maps would be requests for files that are not there.
 page = page.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
-page = contentSecurityPolicy(withoutForbidden(page));
+page = contentSecurityPolicy(withoutForbidden(minifiedStyles(page)));
 writeFileSync(out, page);
 console.log(`web: wrote ${out}, ${Buffer.byteLength(page)} bytes`);
 
