@@ -22,8 +22,10 @@ let rowElements = [];  // the table's rows, in order
 // Whether the table is wider than its box, which then scrolls sideways (its sticky columns,
 // page.html): told after each layout that changes either's size, not measured in a step.
 if (window.ResizeObserver) {
-  const sideways = () => scroller.classList.toggle('sideways',
-    table.offsetWidth > scroller.clientWidth);
+  // (At the next frame, not within the observer's own delivery, which the class's change
+  // would make an observer's loop.)
+  const sideways = () => requestAnimationFrame(() => scroller.classList.toggle('sideways',
+    table.offsetWidth > scroller.clientWidth));
   const watch = new ResizeObserver(sideways);
   watch.observe(table);
   watch.observe(scroller);
