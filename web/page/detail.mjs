@@ -15,19 +15,35 @@ function escaped(s) {
   return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// Row k (from 0) of rows in the detail line.
+// Row k (from 0) of rows in the detail line. Its elements are made once, in the language shown,
+// and a step writes only the texts that change: written afresh as markup, the line was laid out
+// whole at every step.
+let made = null;  // the language the line's elements were made in
+function write(e, text) {
+  if (e.textContent !== text) e.textContent = text;
+}
 export function writeDetail(rows, k) {
   const r = rows[k];
-  const items = values.map(([field, key]) => {
-    const value = field === 'next'
-      ? '<span class="full">' + escaped(L.t('moves.' + r.next)) + '</span>'
-      : '<span class="full">' + escaped(decimal(r[field])) + '</span> <code class="exact">' +
-        r.hex[field] + '</code>';
-    return '<div><dt>' + escaped(L.t(key)) + '</dt><dd data-field="' + field + '">' + value +
-      '</dd></div>';
-  });
-  detail.innerHTML = '<p>' + escaped(L.t('detail', { step: k + 1 })) + '</p><dl>' +
-    items.join('') + '</dl>';
+  if (made !== L.language() || !detail.firstChild) {
+    const items = values.map(([field, key]) => {
+      const value = field === 'next' ? '<span class="full"></span>'
+        : '<span class="full"></span> <code class="exact"></code>';
+      return '<div><dt>' + escaped(L.t(key)) + '</dt><dd data-field="' + field + '">' + value +
+        '</dd></div>';
+    });
+    detail.innerHTML = '<p></p><dl>' + items.join('') + '</dl>';
+    made = L.language();
+  }
+  write(detail.firstChild, L.t('detail', { step: k + 1 }));
+  for (const dd of detail.querySelectorAll('dd')) {
+    const field = dd.getAttribute('data-field');
+    if (field === 'next') {
+      write(dd.firstChild, L.t('moves.' + r.next));
+    } else {
+      write(dd.firstChild, decimal(r[field]));
+      write(dd.lastChild, r.hex[field]);
+    }
+  }
   detail.setAttribute('data-step', String(k + 1));
 }
 

@@ -106,9 +106,17 @@ export const L = {
   english: (key, args) => fill('en', key, args, false),
   // Gives element the text of key (its content, or the attribute named), now and in every
   // language it changes to.
+  // The same key and arguments as the element has already are written again by no one: a
+  // step sets the same texts of most of what it shows, and written again, each is laid out
+  // again (the language's change writes every keyed element itself).
   set(element, key, args, attribute) {
-    element.setAttribute(attribute ? 'data-i18n-' + attribute : 'data-i18n', key);
-    if (args) element.setAttribute('data-i18n-args', JSON.stringify(args));
+    const name = attribute ? 'data-i18n-' + attribute : 'data-i18n';
+    const given = args ? JSON.stringify(args) : null;
+    if (element.getAttribute(name) === key && element.getAttribute('data-i18n-args') === given) {
+      return;
+    }
+    element.setAttribute(name, key);
+    if (given !== null) element.setAttribute('data-i18n-args', given);
     else element.removeAttribute('data-i18n-args');
     render(element);
   },

@@ -19,6 +19,19 @@ const scroller = document.getElementById('search-scroll');
 // The columns' widths, in a style sheet of the page's own (sheets.mjs).
 const columnStyle = document.head.appendChild(document.createElement('style'));
 let rowElements = [];  // the table's rows, in order
+// Whether the table is wider than its box, which then scrolls sideways (its sticky columns,
+// page.html): told after each layout that changes either's size, not measured in a step.
+if (window.ResizeObserver) {
+  // (At the next frame, not within the observer's own delivery, which the class's change
+  // would make an observer's loop.)
+  const sideways = () => requestAnimationFrame(() => scroller.classList.toggle('sideways',
+    table.offsetWidth > scroller.clientWidth));
+  const watch = new ResizeObserver(sideways);
+  watch.observe(table);
+  watch.observe(scroller);
+} else {
+  scroller.classList.add('sideways');
+}
 
 // A value (as HTML) with its first `shared` characters marked.
 function marked(text, shared) {
