@@ -705,7 +705,8 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
       for (const k of Object.keys(want)) root.removeProperty('--' + k);
       return Object.entries(seen).filter(([k, v]) => v !== want[k]).map(([k, v]) => k + ': ' + v);
     })()`);
-    const css = html.slice(html.indexOf('#search-views {'), html.indexOf('#search-caption-room {'));
+    // (The page's CSS as built: minified, without the space before a rule's brace.)
+    const css = html.slice(html.search(/#search-views ?\{/), html.search(/#search-caption-room ?\{/));
     const bare = [...css.matchAll(/var\(--[a-z-]+\)|#[0-9a-f]{3,6}\b(?![^(]*\))|rgb\(/gi)].map((m) => m[0]);
     check(colours.length === 0 && bare.length === 0 && css.length > 1000,
       `${name}: the plots' colours through the palette's custom properties, each with a fallback`,
