@@ -5,7 +5,7 @@
 // interval it keeps and that interval's width. No value of the search is worked out here: what
 // the page says of the outcome comes from the exit status and the halvings, with the program's
 // own tolerance and limit, never from the program's texts. Nothing here reads the document.
-import { decimal, doubleOf, hexFloat, powerOfTen, widthText } from './numbers.mjs';
+import { decimal, doubleOf, hexFloat, powerOfTen, signKey, widthText } from './numbers.mjs';
 
 // The fields of one line of the observer, in its order.
 export const fields = ['left', 'right', 'mid', 'fmid', 'width', 'half', 'fleft', 'fright',
@@ -33,10 +33,14 @@ export function parseHalvings(text) {
   return rows;
 }
 
-// The key of the sign's word of x.
-function signKey(x) {
-  return { key: x < 0 ? 'sign.negative' : x > 0 ? 'sign.positive' : x === 0 ? 'sign.zero'
-    : 'sign.nan' };
+// log2 of the width of rows (parseHalvings') before the first halving (k 0: twice its half where
+// the width is beyond the doubles) and after each halving k, as the program holds them: the
+// widths' pictures (plots.mjs, runlist.mjs).
+export function widthLogs(rows) {
+  const r0 = rows[0];
+  const logs = [isFinite(r0.width) ? Math.log2(r0.width) : Math.log2(r0.half) + 1];
+  for (const r of rows) logs.push(Math.log2(r.after));
+  return logs;
 }
 
 // The halvings that a width w0 (beyond the double range: twice its half, half0) takes to fall

@@ -47,6 +47,13 @@ export function decimal(x) {
   return String(x);
 }
 
+// The sign of x by name: negative, positive, zero (either zero) or nan; and the key of its word
+// in the page's texts (sign.NAME), as an argument of a text.
+export function signName(x) {
+  return x < 0 ? 'negative' : x > 0 ? 'positive' : x === 0 ? 'zero' : 'nan';
+}
+export function signKey(x) { return { key: 'sign.' + signName(x) }; }
+
 // A value of f: as decimal() writes it, a positive finite one with its sign.
 export function signed(x) { return x > 0 && x !== Infinity ? '+' + decimal(x) : decimal(x); }
 

@@ -19,7 +19,7 @@
 // is the decimal with the fewest digits within half a pixel of it, so that the value picked is
 // as short as the graph can tell apart.
 import { L } from './i18n.mjs';
-import { decimal } from './numbers.mjs';
+import { decimal, signKey, signName } from './numbers.mjs';
 import { programF } from './program.mjs';
 
 const kEnds = ['left', 'right'];
@@ -55,13 +55,12 @@ function shortestWithin(x, half) {
 }
 
 // The sign of a value of f, as the page's texts name it (sign.positive...).
-const signName = (v) => (v > 0 ? 'positive' : v < 0 ? 'negative' : v === 0 ? 'zero' : 'nan');
-const sign = (v) => ({ key: 'sign.' + signName(v) });
 // What the two ends make: 'opposite', 'same' or 'zero' (f is 0 at an end), and what that says:
 // the sign at both ends, or the end where f is 0.
 const verdictOf = (fl, fr) => (fl === 0 || fr === 0 ? 'zero'
   : (fl > 0) === (fr > 0) ? 'same' : 'opposite');
-const verdictArgs = (fl) => ({ sign: sign(fl), end: { key: 'pick.' + (fl ? 'right' : 'left') } });
+const verdictArgs = (fl) => ({ sign: signKey(fl),
+  end: { key: 'pick.' + (fl ? 'right' : 'left') } });
 
 const fixed = (v) => String(Math.round(v * 100) / 100);
 const minus = (s) => s.replace('-', '\u2212');
@@ -193,10 +192,10 @@ function show() {
     const short = v[end] && Number(v[end].toPrecision(4));
     const reading = $(`pick-${end}-reading`);
     L.set(reading, 'pick.reading', { name: { key: 'pick.' + end }, x: x[end],
-      eq: short === v[end] ? '=' : '\u2248', f: minus(String(short)), sign: sign(v[end]) });
+      eq: short === v[end] ? '=' : '\u2248', f: minus(String(short)), sign: signKey(v[end]) });
     reading.setAttribute('data-value', x[end]);
     reading.setAttribute('data-sign', signName(v[end]));
-    L.set(thumb(end), 'pick.valuetext', { x: x[end], sign: sign(v[end]),
+    L.set(thumb(end), 'pick.valuetext', { x: x[end], sign: signKey(v[end]),
       same: verdict === 'same' ? { key: 'pick.same' } : '' }, 'aria-valuetext');
   }
   L.set($('pick-verdict'), 'pick.verdict.' + verdict, verdictArgs(v.left));
@@ -210,7 +209,7 @@ function announce() {
   const vl = f(valueOf(ends.left));
   const vr = f(valueOf(ends.right));
   L.set($('pick-spoken'), 'pick.said', { left: typedOf(ends.left), right: typedOf(ends.right),
-    sl: sign(vl), sr: sign(vr),
+    sl: signKey(vl), sr: signKey(vr),
     verdict: { key: 'pick.verdict.' + verdictOf(vl, vr), args: verdictArgs(vl) } });
 }
 

@@ -5,6 +5,7 @@
 // width after each halving against the halving, on a log scale, with the program's tolerance,
 // a mark (data-step="k") for each halving so far.
 import { L } from './i18n.mjs';
+import { widthLogs } from './halvings.mjs';
 import { decimal, powerOfTen, widthText } from './numbers.mjs';
 import { tolerance } from './program.mjs';
 
@@ -617,15 +618,6 @@ function widthsLayout() {
   o.tickY = o.y1 + Math.round(fs * 1.4);
   o.height = o.tickY + Math.round(fs * 0.5);
   return o;
-}
-
-// log2 of the width before the first halving (k 0: twice its half where the width is beyond the
-// doubles) and after each halving k, as the program holds them.
-function widthLogs(rows) {
-  var r0 = rows[0];
-  var logs = [isFinite(r0.width) ? Math.log2(r0.width) : Math.log2(r0.half) + 1];
-  for (var k = 0; k < rows.length; k++) logs.push(Math.log2(rows[k].after));
-  return logs;
 }
 
 // Drawn once per run, width, font and language: the frame, the decades, the tolerance's line and

@@ -5,6 +5,7 @@
 // outcome or root, and its link (links.mjs's runAddress); a button shows its search again from
 // what was kept, so no run is made again to show it; and #runs-compare puts another run beside
 // the one shown: their reasons, and the width after each halving on one log scale for both.
+import { widthLogs } from './halvings.mjs';
 import { L } from './i18n.mjs';
 import { runAddress } from './links.mjs';
 import { presenting } from './presentation.mjs';
@@ -45,12 +46,6 @@ function entryArgs(run) {
   return { ...endsOf(run.sent), n: run.rows.length, outcome: outcomeArgs(run) };
 }
 
-// The width after each halving, log2, as the program holds it (beyond the double range, twice
-// its half).
-function logWidths(rows) {
-  return rows.map((r) => isFinite(r.after) ? Math.log2(r.after) : Math.log2(r.half) + 1);
-}
-
 // A small plot of the widths of run, on the scale shared by the runs compared (xMax halvings,
 // log2 widths from yMin to yMax), with the tolerance's line.
 function widthsPlot(run, xMax, yMin, yMax, tolerance) {
@@ -77,7 +72,7 @@ function widthsPlot(run, xMax, yMin, yMax, tolerance) {
       ['class', 'runs-tolerance']]) line.setAttribute(a, String(v));
     svg.appendChild(line);
   }
-  const points = logWidths(run.rows).map((v, k) => `${x(k).toFixed(1)},${y(v).toFixed(1)}`);
+  const points = widthLogs(run.rows).slice(1).map((v, k) => `${x(k).toFixed(1)},${y(v).toFixed(1)}`);
   if (points.length) {
     const p = document.createElementNS(svgNS, 'polyline');
     p.setAttribute('points', points.join(' '));
@@ -95,7 +90,7 @@ function drawSides() {
   sides.hidden = !other || !here || other === here;
   if (sides.hidden) return;
   const pair = [here, other];
-  const all = pair.flatMap((r) => logWidths(r.rows));
+  const all = pair.flatMap((r) => widthLogs(r.rows).slice(1));
   const tolerance = pair[0].tolerance;
   const yMin = Math.min(Math.log2(tolerance), ...all);
   const yMax = Math.max(Math.log2(tolerance), ...all);

@@ -12,7 +12,7 @@
 // keyboard's order, and where it has the focus as it stops acting, or is clicked or pressed
 // while it cannot act, the focus goes to the slider, which always acts.
 import { L } from './i18n.mjs';
-import { decimal } from './numbers.mjs';
+import { decimal, signKey } from './numbers.mjs';
 import { iterationLimit } from './program.mjs';
 import { rowClicked } from './table.mjs';
 
@@ -61,8 +61,6 @@ export function announceStep() {
 
 // The step shown, said in #step-spoken: the halving, its interval, the sign of f at its midpoint
 // and the end that moves there.
-const signs = (x) => x < 0 ? 'sign.negative' : x > 0 ? 'sign.positive' : x === 0 ? 'sign.zero'
-  : 'sign.nan';
 function speak() {
   const r = count ? hooks.row(step) : null;
   if (!r) {
@@ -71,7 +69,7 @@ function speak() {
   }
   // (Not kept as a keyed text: another language says the next step, not this one again.)
   spoken.textContent = L.t('step.spoken', { step: step + 1, count, left: decimal(r.left),
-    right: decimal(r.right), mid: decimal(r.mid), sign: { key: signs(r.fmid) },
+    right: decimal(r.right), mid: decimal(r.mid), sign: signKey(r.fmid),
     end: { key: 'step.spoken.' + r.next } });
 }
 

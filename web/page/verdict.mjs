@@ -5,13 +5,7 @@
 // test (it moves the right end where f(left) × f(midpoint) < 0, else the left one), with the
 // program's values. Nothing is worked out again here, and nothing here reads the document: each
 // text is a key of texts.mjs with its values.
-import { decimal, signed } from './numbers.mjs';
-
-// The key of the sign's word of x, as an argument of a text.
-function sign(x) {
-  return { key: x < 0 ? 'sign.negative' : x > 0 ? 'sign.positive' : x === 0 ? 'sign.zero'
-    : 'sign.nan' };
-}
+import { decimal, signed, signKey } from './numbers.mjs';
 
 // The question before halving k (from 0) of count, r, is shown: [key, values].
 export function question(r, k, count) {
@@ -30,8 +24,8 @@ export function verdict(r, answer) {
   return { verdict: correct ? 'correct' : 'wrong',
     key: correct ? 'predict.correct' : 'predict.wrong',
     args: { end: { key: 'predict.end.' + r.next },
-      why: { key: why, args: { fmid: signed(r.fmid), smid: sign(r.fmid),
-        fleft: signed(r.fleft), sleft: sign(r.fleft) } } } };
+      why: { key: why, args: { fmid: signed(r.fmid), smid: signKey(r.fmid),
+        fleft: signed(r.fleft), sleft: signKey(r.fleft) } } } };
 }
 
 // The score of the run: right answers of all those given, [key, values].
