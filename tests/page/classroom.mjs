@@ -40,7 +40,7 @@ import { renameSync } from 'node:fs';
 import { join } from 'node:path';
 import { axeDetail, axeFindings } from './axe.mjs';
 import {
-  blankless, commandLine, engineRun, frames, narrowTo, rowsAt, screenLines,
+  blankless, commandLine, engineRun, frames, narrowTo, readUntil, rowsAt, screenLines,
   settler, terminalColumns,
 } from './harness.mjs';
 import { fill } from '../../web/page/texts.mjs';
@@ -86,13 +86,8 @@ async function links(name, engine) {
   let seen = await settle(engine, kUpToRoot, kWaiting);
   checkRun(`${name}: ?left=0&right=5&step=3`, seen, kUpToRoot, kWaiting);
   const screen = blankless(`${kLeft}0\n${kRight}5\n${kRoot}${kClosing}`);
-  // The terminal draws what it was given at its frames, which a loaded machine spaces out: the
-  // screen is read until it shows the run, for up to five seconds.
-  for (let waited = 0; blankless(seen.rows.join('\n')) !== screen && waited < 5000;
-    waited += 100) {
-    await new Promise((done) => setTimeout(done, 100));
-    seen = await engine.evaluate(state);
-  }
+  // The screen read until it shows the run.
+  seen = await readUntil(engine, state, (s) => blankless(s.rows.join('\n')) === screen);
   check(blankless(seen.rows.join('\n')) === screen, `${name}: the link's ends are typed at ` +
     'their prompts and shown in the terminal', `rows ${show(seen.rows)}`);
   check(seen.step === 3 && await engine.evaluate(`${byId('step-slider')}.value`) === '3',

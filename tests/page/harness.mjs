@@ -7,6 +7,7 @@
 //   screenRows, screenLines     the terminal's screen as text, and its rows' texts (expressions)
 //   terminalColumns, rowsAt     the terminal's columns (an expression), and a text's rows there
 //   blankless(text), frames     a screen without its blank ends; the wait for two frames
+//   readUntil(engine, e, done)  an expression read again until done(its value), five seconds
 //   settler(state, ...)         a test's settle(engine, output, status): the page read once the
 //                               program's output and status are there, and the terminal drawn
 //   savedCsv(engine)            the search's CSV as #search-csv saves it: its file's name, its text
@@ -109,6 +110,18 @@ export const frames = 'new Promise((done) => requestAnimationFrame(() => ' +
 // state (the expression state). With `drawn`, state is read again, every 100 ms for up to five
 // seconds, until its rows (the terminal's, screenLines) hold the output's last line: the terminal
 // draws at its next frame, which a loaded machine can put off for some.
+// The value of expression in the page, read again every 100 ms until done(value) holds or five
+// seconds have passed (the terminal draws what it is given at its frames, which a loaded machine
+// spaces out): the last value read.
+export async function readUntil(engine, expression, done) {
+  let value = await engine.evaluate(expression);
+  for (let waited = 0; !done(value) && waited < 5000; waited += 100) {
+    await new Promise((later) => setTimeout(later, 100));
+    value = await engine.evaluate(expression);
+  }
+  return value;
+}
+
 export function settler(state, { wait = 5000, also, drawn = false } = {}) {
   const byId = (id) => `document.getElementById(${JSON.stringify(id)})`;
   return async (engine, output, status) => {
@@ -120,14 +133,9 @@ export function settler(state, { wait = 5000, also, drawn = false } = {}) {
       // the checks say what is there
     }
     await engine.evaluate(frames);
-    let seen = await engine.evaluate(state);
     const last = output.trimEnd().split('\n').pop().trim();
-    for (let waited = 0; drawn && last && !seen.rows.some((r) => r.includes(last)) &&
-      waited < 5000; waited += 100) {
-      await new Promise((done) => setTimeout(done, 100));
-      seen = await engine.evaluate(state);
-    }
-    return seen;
+    if (!drawn || !last) return engine.evaluate(state);
+    return readUntil(engine, state, (seen) => seen.rows.some((r) => r.includes(last)));
   };
 }
 

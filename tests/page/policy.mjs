@@ -24,7 +24,9 @@
 // usage: node tests/page/policy.mjs PAGE.html [OUT_DIR]
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { blankless, commandLine, engineRun, screenRows, typeKeys } from './harness.mjs';
+import {
+  blankless, commandLine, engineRun, readUntil, screenRows, typeKeys,
+} from './harness.mjs';
 import { cases, dialogue, ENTER } from './sessions.mjs';
 import { text } from './program_texts.mjs';
 
@@ -177,13 +179,8 @@ const madeOfHtml = `[...document.querySelectorAll('[onerror], [onload], img:not(
 
 // The terminal's screen once it shows text (the terminal draws at its frames, which a loaded
 // machine spaces out: read until it does, for up to five seconds).
-async function screenShowing(engine, text) {
-  let screen = await engine.evaluate(screenRows);
-  for (let waited = 0; !screen.includes(text) && waited < 5000; waited += 100) {
-    await new Promise((done) => setTimeout(done, 100));
-    screen = await engine.evaluate(screenRows);
-  }
-  return screen;
+function screenShowing(engine, text) {
+  return readUntil(engine, screenRows, (screen) => screen.includes(text));
 }
 
 async function htmlShownAsText(engine, c) {
