@@ -348,35 +348,43 @@ function bar(lay, s, r, k) {
     (placed && (lo < s.lo || hi > s.hi) ? '" data-clipped="yes' : '') + '"/>';
 }
 
-// The bars in groups (g.nested) of kGroup, each group a child of the overview. A group is
-// made ahead, in idle time, from its bars' markup, and kept out of the document until a step
-// needs it: put in or taken out whole, as a step of many bars does, a group costs the engines
-// far less than its bars one by one. A group taken out is kept for when a step needs it
-// again, so that each is made once a run: made afresh at every jump back and on, the groups
-// kept WebKit (which has no idle callbacks) busy between the frames of a drag.
+// A picture's items, one for each halving (data-step="k"), of which a step shows those of
+// halvings 1 to k: the bars of the overview, the marks of the widths. They are held in groups
+// (g) of kGroup, each group a child of the picture. A group is made ahead, in idle time, from its
+// items' markup, and kept out of the document until a step needs it: put in or taken out whole,
+// as a step of many items does (a jump across the run), a group costs the engines far less than
+// its items one by one. A group taken out is kept for when a step needs it again, so that each
+// is made once a run: made afresh at every jump back and on, the groups kept WebKit (which has no
+// idle callbacks) busy between the frames of a drag.
+//   stack({ parent, before, name, count, markup(from, to), made(g), live() }): items 0 to
+//   count - 1, their markup (markup(from, to), one element an item), in groups of the class name
+//   put in parent before the node before; made(g) is called on each group made; live(), where
+//   given, says whether the picture is still the one shown, and groups are made ahead while it
+//   is (where it is not given, each group is made when a step first needs it).
 var kGroup = 50;
-function markupOf(o, from, to) {
-  var markup = [];
-  for (var k = from; k < to; k++) markup.push(bar(o.lay, o.s, o.rows[k], k + 1));
-  return markup.join('');
+function stack(o) {
+  o.groups = [];
+  o.ahead = [];
+  o.making = false;
+  o.shown = 0;
+  return o;
 }
-function makeGroup(o, c) {
-  var g = el('g', { 'class': 'nested' });
-  g.innerHTML = markupOf(o, c * kGroup, Math.min(o.rows.length, (c + 1) * kGroup));
-  // A group of bars that all draw nothing (page.html) is not laid out either.
-  if (!g.querySelector('[data-placed="yes"]')) g.setAttribute('data-placed', 'no');
+function makeGroup(st, c) {
+  var g = el('g', { 'class': st.name });
+  g.innerHTML = st.markup(c * kGroup, Math.min(st.count, (c + 1) * kGroup));
+  if (st.made) st.made(g);
   return g;
 }
 // Group c, made ahead if it is ready, else now.
-function takeGroup(o, c) {
-  var g = o.ahead[c] || makeGroup(o, c);
-  o.ahead[c] = null;
-  makeAhead(o);
+function takeGroup(st, c) {
+  var g = st.ahead[c] || makeGroup(st, c);
+  st.ahead[c] = null;
+  if (st.live) makeAhead(st);
   return g;
 }
-function makeAhead(o) {
-  if (o.making) return;
-  o.making = true;
+function makeAhead(st) {
+  if (st.making) return;
+  st.making = true;
   // (Where the engine has no requestIdleCallback, a task of a few milliseconds at a time.)
   var idle = window.requestIdleCallback || function (f) {
     return setTimeout(function () {
@@ -384,17 +392,48 @@ function makeAhead(o) {
       f({ timeRemaining: function () { return 8 - (performance.now() - start); } });
     }, 1);
   };
-  var groups = Math.ceil(o.rows.length / kGroup);
+  var groups = Math.ceil(st.count / kGroup);
   idle(function more(deadline) {
-    if (run !== o) return;
+    if (!st.live()) return;
     for (var c = 0; c < groups; c++) {
-      if (o.ahead[c] || o.groups[c]) continue;
-      o.ahead[c] = makeGroup(o, c);
+      if (st.ahead[c] || st.groups[c]) continue;
+      st.ahead[c] = makeGroup(st, c);
       if (!deadline || deadline.timeRemaining() < 3) break;
     }
     if (c < groups) idle(more);
-    else o.making = false;
+    else st.making = false;
   });
+}
+// The items of halvings 1 to want shown, the others taken out: whole groups where a group is,
+// else item by item. Returns the last item shown.
+function showFirst(st, want) {
+  while (st.groups.length && (st.groups.length - 1) * kGroup >= want) {
+    var out = st.groups.pop();
+    out.remove();
+    st.ahead[st.groups.length] = out;
+    st.shown = st.groups.length * kGroup;
+  }
+  if (st.shown > want) {
+    keepFirst(st.groups[st.groups.length - 1], want - (st.groups.length - 1) * kGroup);
+    st.shown = want;
+  }
+  while (st.shown < want) {
+    var c = Math.floor(st.shown / kGroup);
+    var upTo = Math.min(want, (c + 1) * kGroup);
+    if (st.shown > c * kGroup) {
+      st.groups[c].insertAdjacentHTML('beforeend', st.markup(st.shown, upTo));
+    } else {
+      // (A group kept from before may have fewer items than this step needs.)
+      var g = takeGroup(st, c);
+      var had = c * kGroup + g.childNodes.length;
+      if (had < upTo) g.insertAdjacentHTML('beforeend', st.markup(had, upTo));
+      else keepFirst(g, upTo - c * kGroup);
+      st.parent.insertBefore(g, st.before);
+      st.groups.push(g);
+    }
+    st.shown = upTo;
+  }
+  return st.groups.length ? st.groups[st.groups.length - 1].lastChild : null;
 }
 // Removes the children of g after its first n.
 function keepFirst(g, n) {
@@ -457,40 +496,24 @@ function drawOverview(rows, fAt, decimal) {
   L.set(viewNote, 'plot.view.' + view.kind, { left: decimal(r0.left), right: decimal(r0.right),
     fl: decimal(fAt(r0.left)), fr: decimal(fAt(r0.right)), k: view.step, lo: decimal(view.lo),
     hi: decimal(view.hi) });
-  return { rows: rows, lay: lay, s: s, view: view, layers: layers, groups: [], ahead: [],
-    making: false, current: current, shown: 0, key: width + ' ' + font + ' ' + L.language() };
+  var o = { rows: rows, lay: lay, s: s, view: view, layers: layers, current: current,
+    key: width + ' ' + font + ' ' + L.language() };
+  o.bars = stack({ parent: overview, before: current, name: 'nested', count: rows.length,
+    markup: function (from, to) {
+      var markup = [];
+      for (var k = from; k < to; k++) markup.push(bar(lay, s, rows[k], k + 1));
+      return markup.join('');
+    },
+    // A group of bars that all draw nothing (page.html) is not laid out either.
+    made: function (g) {
+      if (!g.querySelector('[data-placed="yes"]')) g.setAttribute('data-placed', 'no');
+    },
+    live: function () { return run === o; } });
+  return o;
 }
 
 function stepOverview(o, step, fAt, decimal) {
-  // Bars added or removed, the others kept: whole groups where a group is, else bar by bar.
-  var want = step + 1;
-  while (o.groups.length && (o.groups.length - 1) * kGroup >= want) {
-    var out = o.groups.pop();
-    out.remove();
-    o.ahead[o.groups.length] = out;
-    o.shown = o.groups.length * kGroup;
-  }
-  if (o.shown > want) {
-    keepFirst(o.groups[o.groups.length - 1], want - (o.groups.length - 1) * kGroup);
-    o.shown = want;
-  }
-  while (o.shown < want) {
-    var c = Math.floor(o.shown / kGroup);
-    var upTo = Math.min(want, (c + 1) * kGroup);
-    if (o.shown > c * kGroup) {
-      o.groups[c].insertAdjacentHTML('beforeend', markupOf(o, o.shown, upTo));
-    } else {
-      // (A group kept from before may have fewer bars than this step needs.)
-      var g = takeGroup(o, c);
-      var had = c * kGroup + g.childNodes.length;
-      if (had < upTo) g.insertAdjacentHTML('beforeend', markupOf(o, had, upTo));
-      else keepFirst(g, upTo - c * kGroup);
-      overview.insertBefore(g, o.current);
-      o.groups.push(g);
-    }
-    o.shown = upTo;
-  }
-  var last = o.groups[o.groups.length - 1].lastChild;
+  var last = showFirst(o.bars, step + 1);
   var placed = last.getAttribute('data-placed') === 'yes';
   put(o.current, 'x', placed ? last.getAttribute('x') : o.lay.x0);
   put(o.current, 'width', placed ? last.getAttribute('width') : 0);
@@ -627,7 +650,7 @@ function drawWidths(rows) {
   var logs = widthLogs(rows);
   var tol = tolerance();
   var finite = logs.filter(isFinite);
-  var o = { rows: rows, marks: [], shown: 0, layer: el('g', { 'class': 'width-marks' }),
+  var o = { rows: rows, layer: el('g', { 'class': 'width-marks' }),
     current: el('circle', { 'class': 'width-current', r: fixed(fs * 0.5), cx: -99, cy: -99 }),
     key: widthsWidth + ' ' + font + ' ' + L.language() };
   widthsPlot.replaceChildren();
@@ -692,10 +715,17 @@ function drawWidths(rows) {
       rows[0].half) })));
     widthsPlot.appendChild(start);
   }
-  for (var k = 1; k <= n; k++) {
-    o.marks.push(isFinite(logs[k]) ? '<circle class="width-mark" data-step="' + k + '" cx="' +
-      fixed(px(k)) + '" cy="' + fixed(py(logs[k])) + '" r="' + fixed(fs * 0.25) + '"/>' : '');
-  }
+  // Halving k's mark; where its width has no logarithm (a NaN), an empty group in its place.
+  var mark = function (k) {
+    return isFinite(logs[k]) ? '<circle class="width-mark" data-step="' + k + '" cx="' +
+      fixed(px(k)) + '" cy="' + fixed(py(logs[k])) + '" r="' + fixed(fs * 0.25) + '"/>' : '<g/>';
+  };
+  o.marks = stack({ parent: o.layer, before: null, name: 'width-group', count: n,
+    markup: function (from, to) {
+      var markup = [];
+      for (var k = from; k < to; k++) markup.push(mark(k + 1));
+      return markup.join('');
+    } });
   widthsPlot.appendChild(o.layer);
   widthsPlot.appendChild(o.current);
   o.tolerance = powerOfTen(tol);
@@ -705,17 +735,10 @@ function drawWidths(rows) {
 // The marks of halvings 1 to step + 1, the others taken out; the one shown ringed.
 function stepWidths(o, step) {
   var want = step + 1;
-  if (o.shown > want) {
-    var keep = o.marks.slice(0, want).filter(Boolean).length;
-    if (keep === 0) o.layer.replaceChildren();
-    else keepFirst(o.layer, keep);
-  } else if (o.shown < want) {
-    o.layer.insertAdjacentHTML('beforeend', o.marks.slice(o.shown, want).join(''));
-  }
-  o.shown = want;
-  var mark = o.marks[step] ? o.layer.lastChild : null;
-  put(o.current, 'cx', mark ? mark.getAttribute('cx') : -99);
-  put(o.current, 'cy', mark ? mark.getAttribute('cy') : -99);
+  var mark = showFirst(o.marks, want);
+  var drawn = mark && mark.hasAttribute('cx');
+  put(o.current, 'cx', drawn ? mark.getAttribute('cx') : -99);
+  put(o.current, 'cy', drawn ? mark.getAttribute('cy') : -99);
   put(widthsPlot, 'data-shown', want);
   put(widthsPlot, 'aria-label', L.t('widths.description', { k: want, n: o.rows.length,
     w: decimal(o.rows[step].after), tol: o.tolerance }));
