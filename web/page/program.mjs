@@ -4,7 +4,6 @@
 // program itself says beyond a run: its f (the export nibunhou_f, for the plots), its reading of
 // two ends with "%lf" (nibunhou_yomu, for a run that halved nothing), and its tolerance and limit
 // of halvings.
-import { inflateSync } from 'fflate';
 
 // emscripten's factory of the program: each call makes an instance and, but where asked not to,
 // runs main in it.
@@ -16,9 +15,10 @@ export function factory() { return globalThis.nibunhouProgram; }
 // settle in the microtasks that follow the page's script, before the document is read on and
 // before a frame (read through a Response, it would answer in a task of its own, after a frame,
 // which would hold back the first prompt). An engine without it, or without its raw deflate,
-// gets fflate's inflateSync. (Uint8Array.fromBase64 passes over the line
-// breaks, and is some milliseconds faster than atob and a loop, which an engine without it still
-// takes.)
+// gets fflate's inflateSync (inflate.mjs), imported only then: bundled into the page's script as
+// a module of its own, whose tables are built when it is first imported, and not as the page
+// starts. (Uint8Array.fromBase64 passes over the line breaks, and is some milliseconds faster
+// than atob and a loop, which an engine without it still takes.)
 export function programBytes() {
   const base64 = document.getElementById('program-wasm').textContent;
   let deflated;
@@ -33,7 +33,7 @@ export function programBytes() {
   try {
     stream = new DecompressionStream('deflate-raw');
   } catch {
-    return Promise.resolve(inflateSync(deflated));
+    return import('./inflate.mjs').then(({ inflateSync }) => inflateSync(deflated));
   }
   const writer = stream.writable.getWriter();
   writer.write(deflated);
