@@ -35,9 +35,10 @@ export function programBytes() {
   } catch {
     return import('./inflate.mjs').then(({ inflateSync }) => inflateSync(deflated));
   }
+  // (Where the bytes do not inflate, the reader's promise says why; the writer's say it again.)
   const writer = stream.writable.getWriter();
-  writer.write(deflated);
-  writer.close();
+  writer.write(deflated).catch(() => {});
+  writer.close().catch(() => {});
   const reader = stream.readable.getReader();
   const pieces = [];
   let length = 0;
