@@ -2,10 +2,11 @@
 // script of the page: the style sheets that scripts write (sheets.mjs) before anything writes
 // one, the page's language first, then presentation mode and the intervals to try (examples.mjs)
 // before the terminal is laid out below them, the search (with the student who predicts and the
-// worksheet) and the print, then the program, whose first run shows its first prompt, and which
-// the intervals to try and the ends picked on a graph (pick.mjs) then type at; and last what lies
-// below the fold, which need not hold back the first prompt: the gloss of the program's words
-// (gloss.mjs) and the method (method.mjs).
+// worksheet) and the print, then the program (runs.mjs: its terminal made, and its bytes set
+// inflating), which the intervals to try and the ends picked on a graph (pick.mjs) type at; and
+// last what lies below the fold: the gloss of the program's words (gloss.mjs) and the method
+// (method.mjs). The program's first run, which shows its first prompt, comes as its bytes do, in
+// the microtasks that follow this script (program.mjs).
 // The page's face to its tests and to a reader's console: window.nibunhouTexts, its texts
 // (i18n.mjs), and window.nibunhouSearch, its search (search.mjs: step(), select(n)).
 import './sheets.mjs';

@@ -213,10 +213,11 @@ export function startRuns() {
   spaceFollowsLinks();
 
   // The program inlined as base64, compiled once; each run instantiates it afresh. It is
-  // compiled here and now: the result of WebAssembly.compile comes in a task of its own, which
-  // the engines put after the rest of the document and a frame (in WebKitGTK, a frame's time
-  // later or more), and the module is small. An engine that will not compile it so on its main thread (an
-  // older Chromium, over 4 kB) gets it compiled the other way.
+  // compiled as soon as it is inflated (program.mjs: in the microtasks that follow the page's
+  // script, before a frame), at once: the result of WebAssembly.compile comes in a task of its
+  // own, which the engines put after the rest of the document and a frame (in WebKitGTK, a
+  // frame's time later or more), and the module is small. An engine that will not compile it so
+  // on its main thread (an older Chromium, over 4 kB) gets it compiled the other way.
   //
   // The keyboard is given to the terminal, and a link's ends typed, once the first prompt has been
   // drawn: focusing the terminal costs the engines some milliseconds, which would otherwise hold
@@ -236,14 +237,16 @@ export function startRuns() {
     if (document.hidden) setTimeout(then, 0);
     else requestAnimationFrame(() => setTimeout(then, 0));
   }
-  const bytes = programBytes();
-  let module = null;
-  try {
-    module = new WebAssembly.Module(bytes);
-  } catch (refused) {
-    WebAssembly.compile(bytes).then(begin, (e) => unavailable(String(e)));
-  }
-  if (module) begin(module);
+  programBytes().then((bytes) => {
+    let module;
+    try {
+      module = new WebAssembly.Module(bytes);
+    } catch (refused) {
+      WebAssembly.compile(bytes).then(begin, (e) => unavailable(String(e)));
+      return;
+    }
+    begin(module);
+  }, (e) => unavailable(String(e)));
 
   return {
     ready: () => compiled !== null,
