@@ -33,15 +33,19 @@ function framedAt(outDir, name, url, width, height) {
 
 // The page at width by height pixels: the window made that size, or, where the engine's window
 // cannot be that narrow (WebKit's), url in a frame of that size (framedAt, OUT_DIR/NAME.html),
-// visited (with ?query after the frame's address, where one is given) and then worked in, with
-// the window first made `back` ({ width, height }) where that is given. Resolves to whether the
-// page is in a frame; in the window, the page is not opened again.
-export async function narrowTo(engine, { outDir, name, url, width, height, back, query }) {
+// visited and then worked in, with the window first made `back` ({ width, height }) where that is
+// given. Resolves to whether the page is in a frame; in the window, the page is not opened again.
+// Each visit's address is one of its own (a query that counts the visits): a visit to the address
+// the engine is at already could find the document left behind still there, which would pass for
+// the new one until it unloads.
+let visits = 0;
+export async function narrowTo(engine, { outDir, name, url, width, height, back }) {
   const got = await engine.resize(width, height);
   if (got.width === width) return false;
   if (back) await engine.resize(back.width, back.height);
   const framing = framedAt(outDir, name, url, width, height);
-  await engine.visit(query === undefined ? framing : `${framing}?${query}`);
+  visits += 1;
+  await engine.visit(`${framing}?visit=${visits}`);
   await engine.frame('iframe');
   return true;
 }

@@ -540,7 +540,6 @@ const stepNext = () => `${byId('step-next')}.click(), true`;
 await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'light' }, async (name, engine) => {
   const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
   let framed = false;
-  let wrappers = 0;
   const errors = [];
   // The script errors of the document shown, kept before it is left; then a new document's.
   async function harvest() {
@@ -563,11 +562,8 @@ await each({ width: 1920, height: 1080, watch: '#transcript', colorScheme: 'ligh
   async function openAt(width) {
     await harvest();
     if (framed) { await engine.frame(null); framed = false; }
-    // (A query of its own for each frame's page: the document left behind must not pass for the
-    // new one.)
-    wrappers += 1;
     framed = await narrowTo(engine, { outDir, name: `plots-${width}`, url: pageUrl, width,
-      height: 1000, query: String(wrappers) });
+      height: 1000 });
     if (!framed) {
       await open();
       return;
