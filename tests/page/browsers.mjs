@@ -43,7 +43,9 @@
 //   await engine.inject(source)                  a script's source run in the page, as a script
 //                                                element's would be (its globals stay)
 //   await engine.visit(url)                      a new document of url, without the watch: resolves
-//                                                when it has loaded
+//                                                when it has loaded (url another address than the
+//                                                engine's: at the same address, the document left
+//                                                behind would pass for it)
 //   await engine.frame(selector)                 WebKit: what follows (evaluate, keys) goes to the
 //                                                document of that iframe, or with null, to the
 //                                                page again; engine.screenshot(path, selector)
