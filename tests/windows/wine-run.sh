@@ -21,7 +21,7 @@
 # and status are the program's.
 # The program's own standard error passes through unchanged; wine's lines (its channels'
 # "PID:TID:CLASS:CHANNEL:" lines, and its "wine: ..." messages, where they begin a line) go to the
-# account alone. The channels cost each start a few milliseconds.
+# account alone.
 # usage: wine-run.sh PROGRAM [ARGUMENTS...]   (environment as wine.sh takes it)
 set -u
 here=$(dirname "$0")
