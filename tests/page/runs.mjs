@@ -242,6 +242,22 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
   check(s.entries.slice(0, 3).every((e, k) => e.halvings === String(kRuns[k].halvings)),
     `${name}: the three runs before it are kept as they were`, show(s.entries));
 
+  // A run that halved nothing (0 and 1: f of one sign at both ends) kept, and shown beside the
+  // first: its side has its reason and a widths' plot with no point.
+  await engine.click('.example[data-left="0"][data-right="1"]');
+  await waitFor(engine, "document.querySelectorAll('#runs-list li').length === 5 && " +
+    "document.querySelectorAll('#runs-list li')[4].getAttribute('data-halvings') === '0'",
+    `${name}: the interval to try, 0 to 1, is run and kept`);
+  await engine.evaluate(`(() => { const c = ${byId('runs-compare')};
+    c.value = c.options[1].value; c.dispatchEvent(new Event('change')); return true; })()`);
+  await engine.evaluate(frames);
+  s = await engine.evaluate(state);
+  check(s.sides.length === 2 && s.sides[0].plot === '0' && s.sides[0].points === 0 &&
+    s.sides[0].outcome === s.outcome && s.sides[1].plot === String(kRuns[0].halvings) &&
+    s.sides[1].points === kRuns[0].halvings,
+    `${name}: the run of 0 to 1, which halved nothing, beside the first: its reason, and its ` +
+    'widths\' plot with no point', show(s.sides));
+
   // At 320 px, nothing of it is wider than the page.
   await engine.resize(320, 700);
   await engine.evaluate(frames);

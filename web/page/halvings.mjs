@@ -35,8 +35,9 @@ export function parseHalvings(text) {
 
 // log2 of the width of rows (parseHalvings') before the first halving (k 0: twice its half where
 // the width is beyond the doubles) and after each halving k, as the program holds them: the
-// widths' pictures (plots.mjs, runlist.mjs).
+// widths' pictures (plots.mjs, runlist.mjs); none where the run halved nothing.
 export function widthLogs(rows) {
+  if (rows.length === 0) return [];
   const r0 = rows[0];
   const logs = [isFinite(r0.width) ? Math.log2(r0.width) : Math.log2(r0.half) + 1];
   for (const r of rows) logs.push(Math.log2(r.after));

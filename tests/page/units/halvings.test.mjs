@@ -4,7 +4,9 @@
 // value that the reason's texts name given, in both languages.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { fields, outcome, parseHalvings, predictedHalvings } from '../../../web/page/halvings.mjs';
+import {
+  fields, outcome, parseHalvings, predictedHalvings, widthLogs,
+} from '../../../web/page/halvings.mjs';
 import { bitsOf } from '../../../web/page/numbers.mjs';
 import { texts } from '../../../web/page/texts.mjs';
 
@@ -36,6 +38,12 @@ test('the observer\'s lines as halvings', () => {
   assert.equal(rows[0].next, 'left');
   assert.equal(rows[1].next, 'right');
   assert.deepEqual(parseHalvings(''), []);
+});
+
+test('the widths\' logarithms: the width typed, then each halving\'s; none for no halving', () => {
+  const rows = parseHalvings(`${line(halving(0, 4, 'left'))}\n${line(halving(0, 2, 'right'))}\n`);
+  assert.deepEqual(widthLogs(rows), [2, 1, 0]);
+  assert.deepEqual(widthLogs([]), []);
 });
 
 test('a line that is not a halving is refused', () => {
