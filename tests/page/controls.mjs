@@ -351,19 +351,12 @@ async function drag(engine) {
   const xs = Array.from({ length: 16 }, (_, i) => Math.round(box.left + 4 +
     (box.right - box.left - 8) * i / 15));
   const y = Math.round(box.y);
-  if (engine.page) {
-    await engine.page.mouse.move(xs[0], y);
-    await engine.page.mouse.down();
-    for (const x of xs.slice(1)) {
-      await engine.page.mouse.move(x, y);
-      await sleep(20);
-    }
-    await engine.page.mouse.up();
-    return;
+  await engine.pointer('mouse', [['down', xs[0], y]]);
+  for (const x of xs.slice(1)) {
+    await engine.pointer('mouse', [['move', x, y]]);
+    await sleep(20);
   }
-  let actions = engine.driver.actions().move({ x: xs[0], y, origin: 'viewport' }).press();
-  for (const x of xs.slice(1)) actions = actions.move({ x, y, origin: 'viewport', duration: 20 });
-  await actions.release().perform();
+  await engine.pointer('mouse', [['up']]);
 }
 
 async function spoken(name, engine) {

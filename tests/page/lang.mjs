@@ -80,8 +80,9 @@ const searchTable = `[...document.querySelectorAll('#search tbody tr')].map((r) 
   left: r.getAttribute('data-left'), right: r.getAttribute('data-right'),
   mid: r.getAttribute('data-mid'), fmid: r.getAttribute('data-fmid'),
 }))`;
-// A row's exact value (its %a) as the caption writes it: the fewest digits that read back.
-const full = (hex) => String(doubleOf(hexFloatBits(hex)));
+// A row's value, from its %a; and as the caption writes it: the fewest digits that read back.
+const valueOf = (hex) => doubleOf(hexFloatBits(hex));
+const full = (hex) => String(valueOf(hex));
 
 // The problems with the keyed elements: each must show the text of its key in lang, and where
 // the other language says something else, not that.
@@ -115,22 +116,14 @@ function englishOnlyWords(texts) {
 }
 const cjk = /[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]/;
 
-// A finite double from C's %a, as the table's rows carry it.
-function fromHex(h) {
-  const m = /^(-?)0x([0-9a-f]+)(?:\.([0-9a-f]*))?p([-+]\d+)$/i.exec(h);
-  if (!m) return NaN;
-  const frac = m[3] || '';
-  return (m[1] ? -1 : 1) * (parseInt(m[2] + frac, 16) / 16 ** frac.length) * 2 ** Number(m[4]);
-}
-
 // The search's caption and its reason for stopping, made from the table the page shows: the
 // half kept, shaded on the side of the midpoint where the end that stays is.
 function searchTexts(texts, lang, rows, reason) {
   const [r, next] = rows;
   const half = next.left === r.left && next.right === r.mid ? 'caption.next-left'
     : 'caption.next-right';
-  const stays = fromHex(half === 'caption.next-left' ? r.left : r.right);
-  const side = stays < fromHex(r.mid) ? 'left' : 'right';
+  const stays = valueOf(half === 'caption.next-left' ? r.left : r.right);
+  const side = stays < valueOf(r.mid) ? 'left' : 'right';
   return {
     caption: fill(texts, lang, 'caption', { step: 1, count: rows.length, left: full(r.left),
       right: full(r.right), mid: full(r.mid), fmid: full(r.fmid),

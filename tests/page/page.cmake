@@ -92,7 +92,6 @@ nibunhou_engines_test(plots)
 nibunhou_engines_test(policy)
 # The controls that stay still, the status at the closing prompt, the steps said, refused links.
 nibunhou_engines_test(controls)
-set_tests_properties(web.controls PROPERTIES COST 1000)
 # web.table (tests/page/table.mjs): the search's table whole on a screen, held to the program's
 # halvings.
 nibunhou_engines_test(table)
@@ -102,12 +101,10 @@ nibunhou_engines_test(guide)
 set_property(TEST web.guide APPEND PROPERTY ENVIRONMENT ${observed_env} ${program_env})
 # The student who predicts each halving, and the worksheet to print.
 nibunhou_engines_test(predict)
-set_tests_properties(web.predict PROPERTIES COST 1000)
 # web.pick: the ends picked on the graph, held against the native programs' f and runs.
 nibunhou_engines_test(pick)
 # The programs that their checks compare the page's with (programs_env, above).
 set_property(TEST web.lesson web.table web.pick APPEND PROPERTY ENVIRONMENT ${programs_env})
-set_tests_properties(web.pick PROPERTIES COST 1000)
 # web.runs: the runs of the visit kept, shown again from their own halvings, and compared.
 nibunhou_engines_test(runs)
 
@@ -131,4 +128,5 @@ set_property(TEST web.engines web.lang APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF
 # The browser tests are the longest of the suite: started first, they run beside the many short
 # ones instead of after them, where the last of them would keep one core busy alone.
 set_tests_properties(web.page web.engines web.look web.phone web.lang web.classroom web.lesson
-  web.plots web.policy web.table web.guide PROPERTIES COST 1000)
+  web.plots web.policy web.table web.guide web.controls web.predict web.pick
+  PROPERTIES COST 1000)

@@ -34,7 +34,7 @@ import { doubleOf, loadPageFile, runModule } from './program.mjs';
 import { ENTER, echo, kLeft } from './sessions.mjs';
 
 const { pagePath, pageUrl, outDir } = commandLine('runs');
-const { check, each, end } = engineRun('runs');
+const { check, checkRun, each, end } = engineRun('runs');
 const show = (s) => JSON.stringify(s);
 const byId = (id) => `document.getElementById(${show(id)})`;
 const english = (key, args) => fill('en', key, args);
@@ -129,6 +129,8 @@ await each({ width: 1280, height: 900, watch: '#transcript' }, async (name, engi
       `${kRuns[k].right}) shows the program's ${kRuns[k].halvings} halvings`, s.rows.length);
     seen.push(s);
     await endRun(engine, kRuns[k]);
+    checkRun(`${name}: run ${k + 1} (${kRuns[k].left}, ${kRuns[k].right})`,
+      await engine.evaluate(state), kRuns[k].output, `exit status ${kRuns[k].status}`);
   }
   let s = await engine.evaluate(state);
   check(s.entries.length === 3, `${name}: #runs lists the three runs`, show(s.entries));
