@@ -21,6 +21,7 @@
 import { L } from './i18n.mjs';
 import { decimal, signKey, signName } from './numbers.mjs';
 import { programF } from './program.mjs';
+import { el } from './svg.mjs';
 
 const kEnds = ['left', 'right'];
 const kLo = -10000;  // the graph's x, in thousandths: gnuplot's default view, −10 to 10
@@ -64,12 +65,6 @@ const verdictArgs = (fl) => ({ sign: signKey(fl),
 
 const fixed = (v) => String(Math.round(v * 100) / 100);
 const minus = (s) => s.replace('-', '\u2212');
-function el(name, attributes, text) {
-  const e = document.createElementNS('http://www.w3.org/2000/svg', name);
-  for (const k in attributes) e.setAttribute(k, attributes[k]);
-  if (text !== undefined) e.textContent = text;
-  return e;
-}
 
 // The graph drawn at its box's size: frame, grid and labels, f in the colour of its sign (its
 // height asinh f, which keeps the sign and shows the size in powers of ten: f is −127890 at −10

@@ -8,9 +8,9 @@ import { L } from './i18n.mjs';
 import { widthLogs } from './halvings.mjs';
 import { decimal, powerOfTen, widthText } from './numbers.mjs';
 import { tolerance } from './program.mjs';
+import { el } from './svg.mjs';
 
 
-var SVG = 'http://www.w3.org/2000/svg';
 var kSamples = 240;
 var kWindow = 10;  // gnuplot's view below: x from -10 to 10
 
@@ -26,12 +26,6 @@ var widthsWidth = 600;  // the widths' picture's
 var font = 12;
 var run = null;   // the overview of the run shown
 
-function el(name, attributes, text) {
-  var e = document.createElementNS(SVG, name);
-  for (var k in attributes) e.setAttribute(k, attributes[k]);
-  if (text !== undefined) e.textContent = text;
-  return e;
-}
 function fixed(v) { return String(Math.round(v * 1000) / 1000); }
 
 // A label's width, over-estimated.
@@ -533,7 +527,7 @@ function stepOverview(o, step, fAt, decimal) {
 // are the picture's, but for those that page.html gives it.
 var zoomOwn = Array.prototype.map.call(zoom.attributes, function (a) { return a.name; });
 function drawZoom(rows, step, fAt, decimal) {
-  var fresh = document.createElementNS(SVG, 'svg');
+  var fresh = el('svg', {});
   var shaded = drawZoomIn(fresh, rows, step, fAt, decimal);
   Array.prototype.slice.call(zoom.attributes).forEach(function (a) {
     if (!fresh.hasAttribute(a.name) && zoomOwn.indexOf(a.name) < 0) zoom.removeAttribute(a.name);

@@ -11,7 +11,7 @@ let due = false;      // a writing of the view is to come
 // was typed is a line, however many rows it wrapped onto (a row that the next continues is taken
 // whole, its blanks included, but for the cell that a wide character left empty at its end), and
 // the blank rows after the last are dropped.
-export function sessionText(term) {
+function sessionText(term) {
   const buffer = term.buffer.active;
   const lines = [];
   for (let i = 0; i < buffer.length; i++) {

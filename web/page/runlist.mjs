@@ -10,12 +10,12 @@ import { L } from './i18n.mjs';
 import { runAddress } from './links.mjs';
 import { presenting } from './presentation.mjs';
 import { search } from './search.mjs';
+import { el } from './svg.mjs';
 
 const box = document.getElementById('runs');
 const list = document.getElementById('runs-list');
 const compare = document.getElementById('runs-compare');
 const sides = document.getElementById('runs-sides');
-const svgNS = 'http://www.w3.org/2000/svg';
 
 const runs = [];      // the runs kept, in the order they were made
 let shownId = null;   // the run whose search is shown
@@ -54,30 +54,18 @@ function widthsPlot(run, xMax, yMin, yMax, tolerance) {
   const pad = 8;
   const x = (k) => pad + (w - 2 * pad) * (xMax > 1 ? k / (xMax - 1) : 0.5);
   const y = (v) => pad + (h - 2 * pad) * (yMax > yMin ? (yMax - v) / (yMax - yMin) : 0.5);
-  const svg = document.createElementNS(svgNS, 'svg');
-  svg.setAttribute('viewBox', `0 0 ${w} ${h}`);
-  svg.setAttribute('class', 'runs-widths');
-  svg.setAttribute('role', 'img');
-  svg.setAttribute('data-halvings', String(run.rows.length));
+  const svg = el('svg', { viewBox: `0 0 ${w} ${h}`, class: 'runs-widths', role: 'img',
+    'data-halvings': run.rows.length });
   L.set(svg, 'runs.plot', { n: run.rows.length }, 'aria-label');
-  const frame = document.createElementNS(svgNS, 'rect');
-  for (const [a, v] of [['x', 0], ['y', 0], ['width', w], ['height', h], ['class', 'runs-frame']]) {
-    frame.setAttribute(a, String(v));
-  }
-  svg.appendChild(frame);
+  svg.appendChild(el('rect', { x: 0, y: 0, width: w, height: h, class: 'runs-frame' }));
   const t = Math.log2(tolerance);
   if (t >= yMin && t <= yMax) {
-    const line = document.createElementNS(svgNS, 'line');
-    for (const [a, v] of [['x1', pad], ['x2', w - pad], ['y1', y(t)], ['y2', y(t)],
-      ['class', 'runs-tolerance']]) line.setAttribute(a, String(v));
-    svg.appendChild(line);
+    svg.appendChild(el('line', { x1: pad, x2: w - pad, y1: y(t), y2: y(t),
+      class: 'runs-tolerance' }));
   }
   const points = widthLogs(run.rows).slice(1).map((v, k) => `${x(k).toFixed(1)},${y(v).toFixed(1)}`);
   if (points.length) {
-    const p = document.createElementNS(svgNS, 'polyline');
-    p.setAttribute('points', points.join(' '));
-    p.setAttribute('class', 'runs-line');
-    svg.appendChild(p);
+    svg.appendChild(el('polyline', { points: points.join(' '), class: 'runs-line' }));
   }
   return svg;
 }

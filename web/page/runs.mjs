@@ -35,11 +35,6 @@ function unavailable(reason) {
 // where the page cannot run the program:
 //   ready(), whenReady(fn)  whether the program has been compiled and its first run made; fn is
 //                           called once it has
-//   fresh()                 whether the run waits at its first prompt with no line sent
-//   waiting()               whether the run waits for input
-//   type(data)              keys typed at the terminal (through its line discipline)
-//   clearLine()             the line being typed rubbed out (Ctrl-U), the line field's too
-//   again()                 the program run again, as "Run it again" does
 //   typeEnds(left, right)   two ends typed at the prompts as a person types them: the left end
 //                           and Enter at the first prompt, then the right end and Enter once the
 //                           program waits at the second (the closing prompt is left waiting);
@@ -254,14 +249,6 @@ export function startRuns() {
       if (compiled !== null) fn();
       else readied.push(fn);
     },
-    fresh: () => compiled !== null && exitStatus === null && sentLines.length === 0,
-    waiting: () => compiled !== null && exitStatus === null,
-    type: keys,
-    clearLine() {
-      terminal.clearField();
-      keys('\x15');
-    },
-    again: start,
     typeEnds(left, right) {
       const mine = ++typing;
       const fresh = exitStatus === null && sentLines.length === 0;
